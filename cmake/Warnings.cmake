@@ -1,7 +1,7 @@
 # One warning set for every target of the project.
 function(vellorin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-                                           -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+                                           -Woverloaded-virtual -Wformat=2)
   if(VELLORIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,0 +1,43 @@
+#include "engine/base/TypeRegistry.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace vellorin {
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == fieldName; });
+    return it == fields.end() ? nullptr : &*it;
+}
+
+const OpInfo* TypeInfo::op(std::string_view opName) const {
+    auto it = std::find_if(ops.begin(), ops.end(), [&](const OpInfo& o) { return o.name == opName; });
+    return it == ops.end() ? nullptr : &*it;
+}
+
+TypeRegistry& TypeRegistry::global() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
+    if (byName_.count(info->name)) Log::error("component type name \"" + info->name + "\" registered twice");
+    const TypeInfo* stored = info.get();
+    byName_.emplace(stored->name, stored);
+    byType_.emplace(stored->type, stored);
+    types_.push_back(std::move(info));
+    return *stored;
+}
+
+} // namespace vellorin

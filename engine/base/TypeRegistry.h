@@ -1,0 +1,159 @@
+// Run-time description of component types: how to create one, its scene-settable fields and its operations
+// callable by name. The scene loader, UI bindings, delayed calls and messages all go through it.
+//
+// Each component class declares itself next to its definition:
+//
+//     void Door::describe(Describe<Door>& d) {
+//         d.field<&Door::speed>("speed")
+//          .op<&Door::Open>("Open");
+//     }
+//
+// and is registered once, by name, in its library's explicit list of types.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/base/FieldCodec.h"
+#include "engine/base/Value.h"
+
+namespace vellorin {
+
+class Component;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    // Both report problems through the context; decode returns false when the value was rejected.
+    std::function<bool(Component&, const nlohmann::json&, FieldContext&)> decode;
+    std::function<nlohmann::json(const Component&)> encode;
+};
+
+struct OpInfo {
+    std::string name;
+    // False when the argument could not be converted to what the operation takes.
+    std::function<bool(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+
+    const FieldInfo* field(std::string_view fieldName) const;
+    const OpInfo* op(std::string_view opName) const;
+};
+
+namespace detail {
+template <class M>
+struct MemberOf;
+template <class C, class F>
+struct MemberOf<F C::*> {
+    using Class = C;
+    using Field = F;
+};
+
+template <class M>
+struct MethodOf;
+template <class C>
+struct MethodOf<void (C::*)()> {
+    using Class = C;
+    using Arg = void;
+};
+template <class C, class A>
+struct MethodOf<void (C::*)(A)> {
+    using Class = C;
+    using Arg = std::remove_cvref_t<A>;
+};
+} // namespace detail
+
+template <class T>
+class Describe {
+public:
+    explicit Describe(TypeInfo& info) : info_(info) {}
+
+    template <auto Member>
+    Describe& field(std::string name) {
+        using Field = typename detail::MemberOf<decltype(Member)>::Field;
+        info_.fields.push_back(FieldInfo{
+            std::move(name), FieldCodec<Field>::typeName(),
+            [](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                return FieldCodec<Field>::decode(j, static_cast<T&>(c).*Member, ctx);
+            },
+            [](const Component& c) { return FieldCodec<Field>::encode(static_cast<const T&>(c).*Member); }});
+        return *this;
+    }
+
+    template <auto Method>
+    Describe& op(std::string name) {
+        using Arg = typename detail::MethodOf<decltype(Method)>::Arg;
+        info_.ops.push_back(OpInfo{std::move(name), [](Component& c, const Value& value) {
+                                       auto& self = static_cast<T&>(c);
+                                       if constexpr (std::is_void_v<Arg>) {
+                                           // An operation without a parameter ignores whatever was sent.
+                                           (void)value;
+                                           (self.*Method)();
+                                           return true;
+                                       } else {
+                                           Arg arg{};
+                                           if (!std::holds_alternative<std::monostate>(value) && !valueAs(value, arg))
+                                               return false;
+                                           (self.*Method)(arg);
+                                           return true;
+                                       }
+                                   }});
+        return *this;
+    }
+
+    // Takes over the fields and operations a base component type declares.
+    template <class Base>
+    Describe& inherit() {
+        Describe<Base> base(info_);
+        Base::describe(base);
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+concept Described = std::is_base_of_v<Component, T> && requires(Describe<T>& d) { T::describe(d); };
+
+class TypeRegistry {
+public:
+    static TypeRegistry& global();
+
+    template <Described T>
+    const TypeInfo& add(std::string name) {
+        if (auto existing = find(typeid(T))) return *existing;
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(T);
+        info->create = [] { return std::unique_ptr<Component>(new T()); };
+        Describe<T> d(*info);
+        T::describe(d);
+        return insert(std::move(info));
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+
+private:
+    const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, const TypeInfo*> byName_;
+    std::unordered_map<std::type_index, const TypeInfo*> byType_;
+};
+
+} // namespace vellorin

@@ -1,0 +1,369 @@
+#include "engine/prefs/Prefs.h"
+
+#include "engine/base/Log.h"
+
+#include <sqlite3.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+namespace vellorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks the file as ours, so a foreign SQLite file dropped at our path is not mistaken for a store.
+constexpr int kApplicationId = 0x564c524e; // "VLRN"
+constexpr int kSchemaVersion = 1;
+// Another running copy of the game may hold the write lock briefly while it flushes.
+constexpr int kBusyTimeoutMs = 1000;
+
+// IF NOT EXISTS: two copies of the game starting on a new file at once both end up with one table.
+const std::string kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+    " ival INTEGER, sval TEXT);"
+    "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
+    "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+    "COMMIT;";
+constexpr const char* kSelectAll = "SELECT key, kind, ival, sval FROM prefs";
+// ON CONFLICT needs the key to be unique, so preparing it also checks the table's layout.
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, ival, sval) VALUES(?1, ?2, ?3, ?4)"
+    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, sval = excluded.sval";
+
+// The numbers stored in the kind column.
+constexpr int kIntKind = 0;
+constexpr int kStringKind = 1;
+
+using Value = std::variant<int, std::string>;
+
+// Damaged files are moved aside; anything else (locks, permissions, full disks) leaves the file
+// alone because the file itself may be perfectly fine.
+struct StoreError : std::runtime_error {
+    StoreError(const std::string& what, bool isDamage) : std::runtime_error(what), damaged(isDamage) {}
+    bool damaged;
+};
+
+[[noreturn]] void fail(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    throw StoreError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), damaged);
+}
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DbCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+void exec(sqlite3* db, const char* sql) {
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) fail(db, rc);
+}
+
+Statement prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr); rc != SQLITE_OK) fail(db, rc);
+    return Statement(raw);
+}
+
+// Our own statements only fail to prepare with a plain error when the table is not what we made.
+Statement prepareOurs(sqlite3* db, const char* sql) {
+    try {
+        return prepare(db, sql);
+    } catch (const StoreError& e) {
+        if ((sqlite3_errcode(db) & 0xff) != SQLITE_ERROR) throw;
+        throw StoreError(std::string("unexpected table layout: ") + e.what(), true);
+    }
+}
+
+bool step(sqlite3* db, sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(db, rc);
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
+}
+
+long long queryNumber(sqlite3* db, const char* sql) {
+    const Statement statement = prepare(db, sql);
+    return step(db, statement.get()) ? sqlite3_column_int64(statement.get(), 0) : 0;
+}
+
+void checkIntegrity(sqlite3* db) {
+    const Statement statement = prepare(db, "PRAGMA quick_check");
+    const std::string verdict = step(db, statement.get()) ? columnText(statement.get(), 0) : "no verdict";
+    if (verdict != "ok") throw StoreError("integrity check failed: " + verdict, true);
+}
+
+// An empty database (a brand-new or zero-length file) becomes ours; anything else must already be.
+void adoptSchema(sqlite3* db) {
+    const long long application = queryNumber(db, "PRAGMA application_id");
+    const long long version = queryNumber(db, "PRAGMA user_version");
+    if (application == kApplicationId && version == kSchemaVersion) return;
+    if (application == 0 && version == 0 && queryNumber(db, "SELECT count(*) FROM sqlite_master") == 0) {
+        exec(db, kCreateSchema.c_str());
+        return;
+    }
+    throw StoreError("not a preferences file of this game (application_id " + std::to_string(application) +
+                         ", user_version " + std::to_string(version) + ")",
+                     true);
+}
+
+std::pair<std::string, Value> readRow(sqlite3_stmt* row) {
+    std::string key = columnText(row, 0);
+    const int kind = sqlite3_column_int(row, 1);
+    if (kind == kIntKind && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
+        const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+        if (number >= INT_MIN && number <= INT_MAX) return {std::move(key), static_cast<int>(number)};
+    }
+    if (kind == kStringKind && sqlite3_column_type(row, 3) == SQLITE_TEXT) return {std::move(key), columnText(row, 3)};
+    throw StoreError("the value stored for key '" + key + "' has no valid kind and type", true);
+}
+
+void bindText(sqlite3* db, sqlite3_stmt* statement, int index, const std::string& text) {
+    // Static binding is safe: the strings outlive the statement's step, and nullptr is SQLITE_STATIC.
+    const int rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), nullptr, SQLITE_UTF8);
+    if (rc != SQLITE_OK) fail(db, rc);
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Never reuse a name: a rename would silently replace an earlier damaged file.
+fs::path freeAsideName(const fs::path& file) {
+    const std::string base = file.string() + ".damaged-" + timestamp();
+    fs::path candidate = base;
+    std::error_code ignored;
+    for (int n = 2; fs::exists(candidate, ignored); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+fs::path homeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    throw std::runtime_error("cannot find the home folder: HOME is unset and the user has no passwd entry");
+}
+
+} // namespace
+
+fs::path defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "vellorin";
+    return homeDir() / ".local" / "share" / "vellorin";
+}
+
+struct Prefs::Impl {
+    std::optional<fs::path> file; // none for a memory store
+    Database db;
+    Statement upsert;
+    std::map<std::string, Value> values;
+    std::set<std::string> dirty;
+    std::optional<fs::path> aside;
+
+    ~Impl() { flush(); }
+
+    void open();
+    std::optional<StoreError> tryConnect();
+    void connect();
+    void load();
+    bool moveAside(const StoreError& damage);
+    void fallBackToMemory(const StoreError& problem);
+    std::string where() const { return file ? file->string() : ":memory:"; }
+
+    const Value* find(const std::string& key) const;
+    void set(const std::string& key, Value value);
+    void flush();
+    void writeRow(const std::string& key, const Value& value);
+};
+
+void Prefs::Impl::open() {
+    std::optional<StoreError> problem = tryConnect();
+    if (problem && problem->damaged && moveAside(*problem)) problem = tryConnect();
+    if (problem) fallBackToMemory(*problem);
+}
+
+std::optional<StoreError> Prefs::Impl::tryConnect() {
+    try {
+        connect();
+        return std::nullopt;
+    } catch (const StoreError& e) {
+        upsert.reset();
+        db.reset();
+        values.clear();
+        return e;
+    }
+}
+
+void Prefs::Impl::connect() {
+    if (file) {
+        std::error_code error;
+        fs::create_directories(file->parent_path(), error);
+        if (error) throw StoreError("cannot create its folder: " + error.message(), false);
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(where().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db.reset(raw); // a failed open still hands back a handle that must be closed
+    if (rc != SQLITE_OK) fail(db.get(), rc);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    checkIntegrity(db.get());
+    adoptSchema(db.get());
+    // WAL with full syncing: a commit that returned survives a killed process and a power cut.
+    exec(db.get(), "PRAGMA journal_mode = WAL");
+    exec(db.get(), "PRAGMA synchronous = FULL");
+    upsert = prepareOurs(db.get(), kUpsert);
+    load();
+}
+
+void Prefs::Impl::load() {
+    const Statement select = prepareOurs(db.get(), kSelectAll);
+    while (step(db.get(), select.get())) values.insert(readRow(select.get()));
+}
+
+bool Prefs::Impl::moveAside(const StoreError& damage) {
+    const fs::path target = freeAsideName(*file);
+    std::error_code error;
+    fs::rename(*file, target, error);
+    if (error) {
+        Log::error("Preferences file '" + where() + "' is not a readable store (" + damage.what() +
+                   ") and could not be moved aside: " + error.message());
+        return false;
+    }
+    // Journal files belong to the damaged database; left behind, they would be applied to the new one.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        fs::rename(where() + suffix, target.string() + suffix, ignored);
+    }
+    aside = target;
+    Log::error("Preferences file '" + where() + "' is not a readable store (" + damage.what() +
+               "); moved it aside to '" + target.string() + "' and started a fresh one");
+    return true;
+}
+
+void Prefs::Impl::fallBackToMemory(const StoreError& problem) {
+    Log::error("Cannot use preferences file '" + where() + "' (" + problem.what() +
+               "); preferences will not be saved this session");
+    file.reset();
+    if (const std::optional<StoreError> memoryProblem = tryConnect())
+        throw std::runtime_error(std::string("cannot open an in-memory preferences store: ") + memoryProblem->what());
+}
+
+const Value* Prefs::Impl::find(const std::string& key) const {
+    const auto found = values.find(key);
+    return found == values.end() ? nullptr : &found->second;
+}
+
+void Prefs::Impl::set(const std::string& key, Value value) {
+    if (const Value* current = find(key); current && *current == value) return;
+    values.insert_or_assign(key, std::move(value));
+    dirty.insert(key);
+}
+
+void Prefs::Impl::flush() {
+    if (dirty.empty()) return;
+    try {
+        exec(db.get(), "BEGIN IMMEDIATE");
+        for (const std::string& key : dirty) writeRow(key, values.at(key));
+        exec(db.get(), "COMMIT");
+        dirty.clear();
+    } catch (const StoreError& e) {
+        if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        Log::error("Could not save preferences to '" + where() + "' (" + e.what() +
+                   "); keeping them for the next save");
+    }
+}
+
+void Prefs::Impl::writeRow(const std::string& key, const Value& value) {
+    sqlite3_stmt* statement = upsert.get();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    bindText(db.get(), statement, 1, key);
+    if (const int* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int(statement, 2, kIntKind);
+        sqlite3_bind_int(statement, 3, *number);
+    } else {
+        sqlite3_bind_int(statement, 2, kStringKind);
+        bindText(db.get(), statement, 4, std::get<std::string>(value));
+    }
+    step(db.get(), statement);
+    sqlite3_reset(statement);
+}
+
+Prefs::Prefs(const fs::path& file) : impl_(std::make_unique<Impl>()) {
+    // Absolute, so a relative name can never be read by SQLite as one of its special names.
+    impl_->file = fs::absolute(file);
+    impl_->open();
+}
+
+Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Prefs Prefs::inMemory() {
+    auto impl = std::make_unique<Impl>();
+    impl->open();
+    return Prefs(std::move(impl));
+}
+
+Prefs::Prefs(Prefs&&) noexcept = default;
+Prefs& Prefs::operator=(Prefs&&) noexcept = default;
+Prefs::~Prefs() = default;
+
+int Prefs::getInt(const std::string& key) const { return getInt(key, 0); }
+
+int Prefs::getInt(const std::string& key, int fallback) const {
+    const Value* value = impl_->find(key);
+    const int* number = value ? std::get_if<int>(value) : nullptr;
+    return number ? *number : fallback;
+}
+
+std::string Prefs::getString(const std::string& key) const {
+    const Value* value = impl_->find(key);
+    const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+    return text ? *text : std::string();
+}
+
+bool Prefs::hasKey(const std::string& key) const { return impl_->find(key) != nullptr; }
+
+void Prefs::setInt(const std::string& key, int value) { impl_->set(key, value); }
+
+void Prefs::setString(const std::string& key, const std::string& value) { impl_->set(key, value); }
+
+void Prefs::flush() { impl_->flush(); }
+
+std::vector<Prefs::Entry> Prefs::entries() const {
+    std::vector<Entry> listing;
+    listing.reserve(impl_->values.size());
+    for (const auto& [key, value] : impl_->values) {
+        if (const int* number = std::get_if<int>(&value))
+            listing.push_back({key, Kind::Int, std::to_string(*number)});
+        else
+            listing.push_back({key, Kind::String, std::get<std::string>(value)});
+    }
+    return listing;
+}
+
+std::optional<fs::path> Prefs::movedAside() const { return impl_->aside; }
+
+} // namespace vellorin
