@@ -9,6 +9,7 @@
 //   7 cameras drawn            render
 //   8 GUI passes               runGuiPasses (the UI service; otherwise one repaint pass)
 //   9 end of frame: due destructions, then endOfFrame (scene switch)
+// sceneLoaded runs once a loaded scene's objects are in the world and awake, before their first Start.
 #pragma once
 
 namespace vellorin {
@@ -26,6 +27,7 @@ public:
     virtual void render(World&) {}
     virtual bool runGuiPasses(World&) { return false; }
     virtual void endOfFrame(World&) {}
+    virtual void sceneLoaded(World&) {}
 };
 
 } // namespace vellorin

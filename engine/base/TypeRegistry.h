@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/FieldCodec.h"
 #include "engine/base/Value.h"
@@ -89,7 +89,11 @@ public:
             [](Component& c, const nlohmann::json& j, FieldContext& ctx) {
                 return FieldCodec<Field>::decode(j, static_cast<T&>(c).*Member, ctx);
             },
-            [](const Component& c) { return FieldCodec<Field>::encode(static_cast<const T&>(c).*Member); }});
+            [](const Component& c) {
+                nlohmann::json out;
+                FieldCodec<Field>::encode(static_cast<const T&>(c).*Member, out);
+                return out;
+            }});
         return *this;
     }
 

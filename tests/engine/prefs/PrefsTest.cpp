@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](Prefs& p) { p.setString("k", "three"); }, -1, "three"},
                       ReplaceCase{"StringByInt", [](Prefs& p) { p.setString("k", "three"); },
                                   [](Prefs& p) { p.setInt("k", 3); }, 3, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct StringCase {
     const char* name;
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsStrings,
                                            StringCase{"Utf8", "Zielfernrohr \xc3\xa9\xe2\x9c\x93"},
                                            StringCase{"EmbeddedNul", std::string("a\0b", 3)},
                                            StringCase{"Spaces", "  padded  "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct IntCase {
     const char* name;
@@ -180,7 +180,7 @@ TEST_P(PrefsInts, RoundTripExactlyThroughTheFile) {
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsInts,
                          ::testing::Values(IntCase{"Zero", 0}, IntCase{"MinusOne", -1}, IntCase{"Max", INT_MAX},
                                            IntCase{"Min", INT_MIN}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PrefsFileTest, WritesAreVisibleAtOnceButReachTheFileOnlyOnFlush) {
     Prefs writer(file());
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamaged,
                                            DamageCase{"MissingColumn", makeOldLayout, "unexpected table layout"},
                                            DamageCase{"UnknownKind", makeUnknownKind, "key 'k'"},
                                            DamageCase{"IntOutOfRange", makeIntOutOfRange, "key 'k'"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PrefsFileTest, RepeatedDamageNeverOverwritesAnEarlierAsideFile) {
     writeBytes(file(), std::string(5000, 'A'));
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DataDirCase{"Unset", nullptr, "/home/sniper/.local/share/vellorin"},
                       DataDirCase{"Empty", "", "/home/sniper/.local/share/vellorin"},
                       DataDirCase{"RelativeIsIgnored", "relative/dir", "/home/sniper/.local/share/vellorin"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PrefsFileTest, DefaultDataDirCreatesNothing) {
     setenv("XDG_DATA_HOME", dir().c_str(), 1);
