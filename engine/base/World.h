@@ -13,6 +13,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Random.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/Screen.h"
 #include "engine/base/Service.h"
 #include "engine/base/Time.h"
 
@@ -52,6 +53,8 @@ public:
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
 
@@ -96,6 +99,7 @@ private:
     };
 
     Time time_;
+    Screen screen_;
     Random random_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_;
