@@ -1,1 +1,30 @@
-int main(){return 0;}
+// vellorin: the game's command line. Headless runs and the saved-preference tools work everywhere; the window
+// needs a display.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "app/PrefsCommand.h"
+
+using namespace vellorin;
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    try {
+        line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "vellorin: " << e.what() << "\n" << CommandLine::usage();
+        return 2;
+    }
+    switch (line.mode) {
+    case CommandLine::Mode::Help: std::cout << CommandLine::usage(); return 0;
+    case CommandLine::Mode::Version: std::cout << "vellorin " << VELLORIN_VERSION << "\n"; return 0;
+    case CommandLine::Mode::Prefs: return runPrefsCommand(line, std::cout, std::cerr);
+    case CommandLine::Mode::Headless: return runHeadless(line, std::cout, std::cerr);
+    case CommandLine::Mode::Play: break;
+    }
+    std::cerr << "vellorin: the game window is not built yet; try --headless --scene NAME\n";
+    return 1;
+}

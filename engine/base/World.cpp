@@ -96,6 +96,10 @@ void World::unloadSceneObjects() {
     std::erase_if(persistent_, [](const Ref<GameObject>& p) { return !p; });
 }
 
+void World::notifySceneLoaded() {
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneLoaded(*this);
+}
+
 GameObject* World::find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     if (it == byName_.end()) return nullptr;

@@ -36,6 +36,8 @@ public:
     bool survivesLoads(const GameObject& object) const;
     // Destroys at the end of the frame every object a scene load replaces.
     void unloadSceneObjects();
+    // Tells every service that a loaded scene's objects are in and awake.
+    void notifySceneLoaded();
 
     // Look-ups see only objects active in the hierarchy; the first in creation order wins.
     GameObject* find(std::string_view name) const;

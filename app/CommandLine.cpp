@@ -1,0 +1,102 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vellorin {
+
+namespace {
+
+template <class T>
+T parseNumber(const std::string& flag, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) throw UsageError(flag + " needs a number, not \"" + text + "\"");
+    return value;
+}
+
+class Reader {
+public:
+    explicit Reader(const std::vector<std::string>& args) : args_(args) {}
+    bool done() const { return next_ >= args_.size(); }
+    const std::string& take() { return args_[next_++]; }
+    const std::string& valueOf(const std::string& flag) {
+        if (done()) throw UsageError(flag + " needs a value");
+        return take();
+    }
+
+private:
+    const std::vector<std::string>& args_;
+    std::size_t next_ = 0;
+};
+
+void parsePrefs(Reader& in, CommandLine& line) {
+    line.mode = CommandLine::Mode::Prefs;
+    while (!in.done()) {
+        const std::string& arg = in.take();
+        if (arg == "--data-dir") line.dataDir = in.valueOf(arg);
+        else if (arg.starts_with("--")) throw UsageError("unknown option " + arg + " for prefs");
+        else line.prefsArgs.push_back(arg);
+    }
+    const auto& a = line.prefsArgs;
+    const bool ok = (a.size() == 1 && a[0] == "dump") || (a.size() == 2 && a[0] == "get") ||
+                    (a.size() == 4 && a[0] == "set" && (a[2] == "int" || a[2] == "string"));
+    if (!ok) throw UsageError("prefs takes: dump | get KEY | set KEY int|string VALUE");
+}
+
+void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
+    if (arg == "--help" || arg == "-h") line.mode = CommandLine::Mode::Help;
+    else if (arg == "--version") line.mode = CommandLine::Mode::Version;
+    else if (arg == "--headless") line.mode = CommandLine::Mode::Headless;
+    else if (arg == "--scene") line.scene = in.valueOf(arg);
+    else if (arg == "--frames") line.frames = parseNumber<long long>(arg, in.valueOf(arg));
+    else if (arg == "--seconds") line.seconds = parseNumber<double>(arg, in.valueOf(arg));
+    else if (arg == "--seed") line.seed = parseNumber<std::uint64_t>(arg, in.valueOf(arg));
+    else if (arg == "--data-dir") line.dataDir = in.valueOf(arg);
+    else if (arg == "--content") line.content = in.valueOf(arg);
+    else if (arg == "--inspect") line.inspect.push_back(in.valueOf(arg));
+    else throw UsageError("unknown option " + arg);
+}
+
+void check(const CommandLine& line) {
+    if (line.frames && *line.frames < 0) throw UsageError("--frames cannot be negative");
+    if (line.seconds && (!std::isfinite(*line.seconds) || *line.seconds < 0))
+        throw UsageError("--seconds needs a finite number of seconds, 0 or more");
+    if (line.frames && line.seconds) throw UsageError("give either --frames or --seconds, not both");
+    if (line.mode == CommandLine::Mode::Headless && line.scene.empty()) throw UsageError("--headless needs --scene NAME");
+    if (line.mode != CommandLine::Mode::Headless && (line.frames || line.seconds || !line.inspect.empty()))
+        throw UsageError("--frames, --seconds and --inspect go with --headless");
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    CommandLine line;
+    Reader in(args);
+    if (!in.done() && args.front() == "prefs") {
+        in.take();
+        parsePrefs(in, line);
+        return line;
+    }
+    while (!in.done()) {
+        const std::string& arg = in.take();
+        parseOption(arg, in, line);
+    }
+    if (line.mode == Mode::Help || line.mode == Mode::Version) return line;
+    check(line);
+    return line;
+}
+
+std::string CommandLine::usage() {
+    return "usage:\n"
+           "  vellorin [--data-dir DIR] [--content DIR]        play in a window\n"
+           "  vellorin --headless --scene NAME [--frames N | --seconds S] [--seed N]\n"
+           "           [--data-dir DIR] [--content DIR] [--inspect NAME]...\n"
+           "                                                   run without a window at 1/60 s a frame\n"
+           "  vellorin prefs dump | get KEY | set KEY int|string VALUE [--data-dir DIR]\n"
+           "                                                   read or edit the saved preferences\n"
+           "  vellorin --help | --version\n";
+}
+
+} // namespace vellorin

@@ -1,0 +1,20 @@
+#include "app/StartUp.h"
+
+#include <memory>
+
+#include "engine/base/World.h"
+#include "engine/scene/SceneManager.h"
+
+namespace vellorin {
+
+Prefs openPrefs(const CommandLine& line) {
+    const std::filesystem::path dir = line.dataDir ? std::filesystem::path(*line.dataDir) : defaultDataDir();
+    return Prefs(dir / "prefs.db");
+}
+
+SceneManager& startUp(World& world, const CommandLine& line) {
+    const std::filesystem::path content = line.content ? std::filesystem::path(*line.content) : SceneManager::defaultContentRoot();
+    return world.addService(std::make_unique<SceneManager>(world, content));
+}
+
+} // namespace vellorin

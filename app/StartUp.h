@@ -1,0 +1,16 @@
+// What every way of running the game shares: the saved preferences, the component types, the content folder.
+#pragma once
+
+#include "app/CommandLine.h"
+#include "engine/prefs/Prefs.h"
+
+namespace vellorin {
+
+class World;
+class SceneManager;
+
+Prefs openPrefs(const CommandLine& line);
+// Registers every component type and adds the scene manager for the chosen content folder.
+SceneManager& startUp(World& world, const CommandLine& line);
+
+} // namespace vellorin
