@@ -103,12 +103,16 @@ private:
         if (!document) return nullptr;
         const std::string templateFile = templates_.fileOf(name).string();
 
-        auto inner = std::make_unique<Scope>();
+        auto owned = std::make_unique<Scope>();
+        Scope& inner = *owned;
         templateStack_.push_back(name);
-        GameObject* root = buildEntry((*document)["root"], templateFile, *inner, parent);
+        GameObject* root = buildEntry((*document)["root"], templateFile, inner, parent);
         templateStack_.pop_back();
-        if (!root) return nullptr;
-        if (file.empty()) return root; // a clone: the caller names and places it
+        // Fields are decoded after the whole file is built, against this scope: it must outlive the pass.
+        if (!root || file.empty()) {
+            scopes_.push_back(std::move(owned));
+            return root; // for a clone the caller names and places it
+        }
 
         std::vector<std::string> keys = poseKeys;
         keys.insert(keys.end(), {"template", "overrides"});
@@ -116,15 +120,13 @@ private:
         checkKeys(entry, keys, instanceWhere);
         if (entry.contains("name") && entry["name"].is_string()) root->setName(entry["name"].get<std::string>());
         applyPose(*root, entry, instanceWhere);
-        applyOverrides(*inner, entry, scope, instanceWhere);
+        applyOverrides(inner, entry, scope, instanceWhere);
         addComponents(*root, entry, scope, instanceWhere);
         addChildren(*root, entry, file, scope, instanceWhere);
-        if (const std::string id = stringOr(entry, "id", ""); !id.empty()) {
-            registerId(entry, *root, scope, instanceWhere);
-            scope.instances[id] = std::move(inner);
-        } else {
-            orphanScopes_.push_back(std::move(inner));
-        }
+        registerId(entry, *root, scope, instanceWhere);
+        const std::string id = stringOr(entry, "id", "");
+        if (!id.empty() && !scope.instances.contains(id)) scope.instances[id] = std::move(owned);
+        else scopes_.push_back(std::move(owned));
         return root;
     }
 
@@ -293,7 +295,7 @@ private:
     World& world_;
     TemplateLibrary& templates_;
     Scope root_;
-    std::vector<std::unique_ptr<Scope>> orphanScopes_;
+    std::vector<std::unique_ptr<Scope>> scopes_; // template scopes no id leads to
     std::vector<std::string> templateStack_;
     std::vector<PendingFields> pending_;
     std::vector<std::string> problems_;
