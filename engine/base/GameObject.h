@@ -91,7 +91,7 @@ private:
 template <class T>
 T& GameObject::addComponent() {
     const TypeInfo* type = TypeRegistry::global().find(typeid(T));
-    if (!type) type = &TypeRegistry::global().add<T>(typeid(T).name());
+    if (!type) type = &TypeRegistry::global().add<T>(TypeRegistry::plainName(typeid(T)));
     return static_cast<T&>(addComponent(*type));
 }
 

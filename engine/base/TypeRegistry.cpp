@@ -1,6 +1,10 @@
 #include "engine/base/TypeRegistry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "engine/base/Log.h"
 
@@ -19,6 +23,14 @@ const OpInfo* TypeInfo::op(std::string_view opName) const {
 TypeRegistry& TypeRegistry::global() {
     static TypeRegistry registry;
     return registry;
+}
+
+std::string TypeRegistry::plainName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 ? demangled.get() : type.name();
+    const auto lastScope = name.rfind("::");
+    return lastScope == std::string::npos ? name : name.substr(lastScope + 2);
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {

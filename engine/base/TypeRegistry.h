@@ -151,6 +151,8 @@ public:
 
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
+    // The class name without namespaces, for types added on first use rather than from the explicit list.
+    static std::string plainName(const std::type_info& type);
 
 private:
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);

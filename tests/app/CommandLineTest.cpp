@@ -1,6 +1,8 @@
 // The vellorin binary as a player or CI runs it: headless runs on fixture content, the prefs tool, bad flags.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -84,6 +86,7 @@ TEST_F(CommandLineTest, PrefsToolSetsReadsAndDumpsTheSave) {
 }
 
 struct BadArgs {
+    friend std::ostream& operator<<(std::ostream& os, const BadArgs& c) { return os << c.name; }
     const char* name;
     std::vector<std::string> args;
     const char* expected;

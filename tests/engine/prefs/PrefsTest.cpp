@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sqlite3.h>
 
 #include <signal.h>
@@ -94,6 +96,7 @@ TEST(Prefs, IntsAndStringsAreKeptApart) {
 }
 
 struct ReplaceCase {
+    friend std::ostream& operator<<(std::ostream& os, const ReplaceCase& c) { return os << c.name; }
     const char* name;
     std::function<void(Prefs&)> first;
     std::function<void(Prefs&)> second;
@@ -129,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct StringCase {
+    friend std::ostream& operator<<(std::ostream& os, const StringCase& c) { return os << c.name; }
     const char* name;
     std::string value;
 };
@@ -160,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsStrings,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct IntCase {
+    friend std::ostream& operator<<(std::ostream& os, const IntCase& c) { return os << c.name; }
     const char* name;
     int value;
 };
@@ -223,6 +228,7 @@ TEST_F(PrefsFileTest, EntriesListEveryValueSortedByKey) {
 }
 
 struct DamageCase {
+    friend std::ostream& operator<<(std::ostream& os, const DamageCase& c) { return os << c.name; }
     const char* name;
     std::function<void(const fs::path&)> make;
     const char* reasonFragment;
@@ -408,6 +414,7 @@ TEST_F(PrefsFileTest, KilledWriterLeavesAReadableStoreWithTheLastCommittedValue)
 }
 
 struct DataDirCase {
+    friend std::ostream& operator<<(std::ostream& os, const DataDirCase& c) { return os << c.name; }
     const char* name;
     const char* xdg; // nullptr: unset
     std::string expected;

@@ -1,6 +1,8 @@
 // Scene and template files: what a good file builds, and the message each kind of bad file gets.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -113,6 +115,7 @@ TEST_F(SceneLoaderTest, ClonesAreNamedAfterTheirTemplateAndPlacedInTheWorld) {
 }
 
 struct BadFile {
+    friend std::ostream& operator<<(std::ostream& os, const BadFile& c) { return os << c.name; }
     const char* name;
     const char* objects;     // the scene's "objects" value, or a whole file when raw is true
     const char* expected;    // a fragment of the message
