@@ -45,6 +45,16 @@ void parsePrefs(Reader& in, CommandLine& line) {
     if (!ok) throw UsageError("prefs takes: dump | get KEY | set KEY int|string VALUE");
 }
 
+void parseCheck(Reader& in, CommandLine& line) {
+    line.mode = CommandLine::Mode::Check;
+    while (!in.done()) {
+        const std::string& arg = in.take();
+        if (arg == "--content") line.content = in.valueOf(arg);
+        else if (arg.starts_with("--")) throw UsageError("unknown option " + arg + " for check");
+        else line.checkScenes.push_back(arg);
+    }
+}
+
 void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     if (arg == "--help" || arg == "-h") line.mode = CommandLine::Mode::Help;
     else if (arg == "--version") line.mode = CommandLine::Mode::Version;
@@ -79,6 +89,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         parsePrefs(in, line);
         return line;
     }
+    if (!in.done() && args.front() == "check") {
+        in.take();
+        parseCheck(in, line);
+        return line;
+    }
     while (!in.done()) {
         const std::string& arg = in.take();
         parseOption(arg, in, line);
@@ -96,6 +111,7 @@ std::string CommandLine::usage() {
            "                                                   run without a window at 1/60 s a frame\n"
            "  vellorin prefs dump | get KEY | set KEY int|string VALUE [--data-dir DIR]\n"
            "                                                   read or edit the saved preferences\n"
+           "  vellorin check [SCENE]... [--content DIR]         check scene and template files\n"
            "  vellorin --help | --version\n";
 }
 

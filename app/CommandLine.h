@@ -15,7 +15,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Help, Version, Prefs };
+    enum class Mode { Play, Headless, Help, Version, Prefs, Check };
     Mode mode = Mode::Play;
 
     std::string scene;                   // --scene
@@ -28,6 +28,8 @@ struct CommandLine {
 
     // prefs dump | get KEY | set KEY int|string VALUE
     std::vector<std::string> prefsArgs;
+    // check [SCENE]...: the scenes to check, all of the build order when empty
+    std::vector<std::string> checkScenes;
 
     static CommandLine parse(const std::vector<std::string>& args);
     static std::string usage();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/HeadlessRun.h"
 #include "app/PrefsCommand.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Help: std::cout << CommandLine::usage(); return 0;
     case CommandLine::Mode::Version: std::cout << "vellorin " << VELLORIN_VERSION << "\n"; return 0;
     case CommandLine::Mode::Prefs: return runPrefsCommand(line, std::cout, std::cerr);
+    case CommandLine::Mode::Check: return runContentCheck(line, std::cout, std::cerr);
     case CommandLine::Mode::Headless: return runHeadless(line, std::cout, std::cerr);
     case CommandLine::Mode::Play: break;
     }

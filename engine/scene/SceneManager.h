@@ -46,6 +46,8 @@ public:
     TemplateLibrary& templates() { return templates_; }
     const std::filesystem::path& contentRoot() const { return contentRoot_; }
     std::filesystem::path sceneFile(std::string_view scene) const;
+    // Builds a scene's objects without adding them to the world; throws ContentError. Content checks use it.
+    StagedObjects stage(std::string_view scene);
 
     void endOfFrame(World& world) override;
 
@@ -57,7 +59,6 @@ private:
         std::optional<StagedObjects> staged;
     };
 
-    StagedObjects stage(std::string_view scene);
     void activate(std::string_view scene, StagedObjects staged);
     void advanceBackgroundLoad();
     void fail(const std::string& message);

@@ -75,6 +75,15 @@ TEST_F(CommandLineTest, ABrokenSceneIsReportedWithStatusOne) {
     EXPECT_NE(o.out.find("Broken.json: object \"A\": field \"tag\""), std::string::npos) << o.out;
 }
 
+TEST_F(CommandLineTest, ContentCheckListsEveryBadFileAndFailsOnlyThen) {
+    Outcome all = run({"check", "--content", content});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_NE(all.out.find("ok: scene Sample"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("ok: template Crate"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("Broken.json: object \"A\": field \"tag\""), std::string::npos) << all.out;
+    EXPECT_EQ(run({"check", "Sample", "Other", "--content", content}).status, 0);
+}
+
 TEST_F(CommandLineTest, PrefsToolSetsReadsAndDumpsTheSave) {
     EXPECT_EQ(run({"prefs", "set", "TotalCash", "int", "1250", "--data-dir", dataDir}).status, 0);
     EXPECT_EQ(run({"prefs", "set", "SoundOn", "string", "True", "--data-dir", dataDir}).status, 0);
