@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/TextureLibrary.h"
+#include "tests/engine/render/FieldContextStub.h"
 
 namespace vellorin {
 namespace {
@@ -144,19 +145,7 @@ TEST_F(TextureTest, LibraryLooksInCodeThenGeneratorsThenFilesAndSharesWhatItLoad
     }
 }
 
-// Stands in for the scene loader: records the first failure.
-class Context : public FieldContext {
-public:
-    std::string failure;
-    World w;
-    void fail(std::string message) override {
-        if (failure.empty()) failure = std::move(message);
-    }
-    GameObject* resolveObject(const nlohmann::json&) override { return nullptr; }
-    Component* resolveComponent(const nlohmann::json&, bool (*)(Component*), std::string_view) override { return nullptr; }
-    bool hasTemplate(std::string_view) override { return false; }
-    World& world() override { return w; }
-};
+using Context = test_support::FieldContextStub;
 
 TEST_F(TextureTest, MaterialsReadFromSceneValuesResolveTheirTexture) {
     TextureLibrary::global().add("bark", solidTexture(1, 1, {0.4f, 0.3f, 0.2f, 1}));
