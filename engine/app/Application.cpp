@@ -88,6 +88,7 @@ bool Application::OpenURL(std::string_view url) {
         Log::warning("OpenURL refused \"" + std::string(url) + "\": only http and https addresses are opened");
         return false;
     }
+    Log::info("OpenURL " + std::string(url));
     std::string error;
     if (!launcher_->launch({urlOpener, std::string(url)}, error)) {
         Log::error("OpenURL \"" + std::string(url) + "\": " + error);
