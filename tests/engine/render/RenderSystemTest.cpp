@@ -1,0 +1,186 @@
+// The drawing service over whole frames: which cameras are drawn and in what order, on-demand draws
+// from the GUI pass, effects, culling, draw order of see-through surfaces, lights and scene settings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MotionBlur.h"
+#include "engine/render/NightVision.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+
+namespace vellorin {
+namespace {
+
+constexpr float frame = 1.0f / 60.0f;
+using Names = std::vector<std::string>;
+
+// Draws a camera on every GUI pass, as the rifle does with the HUD camera over the scope.
+class DrawsOnGui : public Component {
+public:
+    static void describe(Describe<DrawsOnGui>&) {}
+    Ref<Camera> target;
+    void OnGUI() override {
+        if (target) target->Render();
+    }
+};
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerRenderTypes(TypeRegistry::global());
+        TypeRegistry::global().add<DrawsOnGui>("DrawsOnGui");
+    }
+    Camera& camera(const char* name, float depth) {
+        Camera& c = world.createObject(name).addComponent<Camera>();
+        c.depth = depth;
+        return c;
+    }
+    MeshRenderer& box(const char* name, glm::vec3 position, float alpha = 1.0f) {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition(position);
+        o.addComponent<MeshFilter>().mesh = MeshLibrary::global().find("primitive:box");
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.material.color.a = alpha;
+        return r;
+    }
+    NullRenderBackend& backend() { return *RenderSystem::of(world).backendAs<NullRenderBackend>(); }
+    const NullRenderBackend::FrameRecord& drawn() {
+        world.step(frame);
+        return backend().lastPresented();
+    }
+    World world;
+};
+
+TEST_F(RenderSystemTest, EnabledCamerasAreDrawnInDepthOrderOncePerFrame) {
+    camera("Scope", 2);
+    camera("World", -1);
+    Camera& off = camera("Disabled", 0);
+    off.setEnabled(false);
+    Camera& hidden = camera("Inactive", 0);
+    hidden.gameObject().setActive(false);
+    camera("SameDepthLater", 2);
+    EXPECT_EQ(drawn().cameraNames(), (Names{"World", "Scope", "SameDepthLater"}));
+    off.setEnabled(true);
+    hidden.gameObject().setActive(true);
+    EXPECT_EQ(drawn().cameraNames(), (Names{"World", "Disabled", "Inactive", "Scope", "SameDepthLater"}));
+    EXPECT_EQ(backend().framesPresented(), 2u);
+    EXPECT_EQ(backend().camerasDrawn(), 8u);
+}
+
+TEST_F(RenderSystemTest, DestroyedCamerasStopBeingDrawn) {
+    Camera& gone = camera("Bullet", 5);
+    camera("World", 0);
+    EXPECT_EQ(drawn().cameraNames(), (Names{"World", "Bullet"}));
+    gone.gameObject().destroy();
+    world.step(frame); // destroyed at the end of this frame
+    EXPECT_EQ(drawn().cameraNames(), (Names{"World"}));
+}
+
+TEST_F(RenderSystemTest, RenderDrawsOnDemandInsideTheFrameEvenWhenDisabled) {
+    camera("FPSCamera", 0);
+    Camera& hud = camera("GUICamera", 1);
+    hud.setEnabled(false);
+    world.createObject("Gun").addComponent<DrawsOnGui>().target = &hud;
+    const auto& record = drawn();
+    ASSERT_EQ(record.cameraNames(), (Names{"FPSCamera", "GUICamera"}));
+    EXPECT_FALSE(record.cameras[0].onDemand);
+    EXPECT_TRUE(record.cameras[1].onDemand);
+}
+
+TEST_F(RenderSystemTest, RenderOutsideAFrameOpensOneThatTheNextFramePresents) {
+    Camera& c = camera("Map", 0);
+    c.Render();
+    EXPECT_EQ(backend().framesBegun(), 1u);
+    EXPECT_EQ(backend().current().cameraNames(), (Names{"Map"}));
+    EXPECT_EQ(drawn().cameraNames(), (Names{"Map", "Map"})) << "one frame: the early draw, then the scheduled one";
+    EXPECT_EQ(backend().framesBegun(), 1u);
+}
+
+TEST_F(RenderSystemTest, EffectsAreHandedOverOnlyWhileEnabled) {
+    Camera& fps = camera("FPSCamera", 0);
+    NightVision& nv = fps.gameObject().addComponent<NightVision>();
+    nv.grain = 0.3f;
+    MotionBlur& blur = fps.gameObject().addComponent<MotionBlur>();
+    blur.blurAmount = 5.0f; // out of range: clamped for the backend
+    blur.setEnabled(false);
+    CameraEffects e = drawn().cameras.at(0).effects;
+    EXPECT_TRUE(e.nightVision);
+    EXPECT_FLOAT_EQ(e.grain, 0.3f);
+    EXPECT_FALSE(e.motionBlur);
+    nv.setEnabled(false);
+    blur.setEnabled(true);
+    e = drawn().cameras.at(0).effects;
+    EXPECT_FALSE(e.nightVision);
+    EXPECT_TRUE(e.motionBlur);
+    EXPECT_FLOAT_EQ(e.blurAmount, 0.95f);
+}
+
+TEST_F(RenderSystemTest, OnlyRenderersInsideTheViewAreDrawn) {
+    camera("Cam", 0).farClipPlane = 100.0f;
+    box("Ahead", {0, 0, 10});
+    box("Behind", {0, 0, -10});
+    box("FarLeft", {-80, 0, 10});
+    box("BeyondFar", {0, 0, 150});
+    box("StraddlingFar", {0, 0, 100.2f});
+    MeshRenderer& off = box("Disabled", {0, 0, 5});
+    off.setEnabled(false);
+    GameObject& bare = world.createObject("NoMesh");
+    bare.transform().setPosition({0, 0, 5});
+    bare.addComponent<MeshRenderer>();
+    EXPECT_EQ(drawn().cameras.at(0).objects, (Names{"Ahead", "StraddlingFar"}));
+}
+
+TEST_F(RenderSystemTest, SeeThroughSurfacesComeAfterOpaqueOnesFarthestFirst) {
+    camera("Cam", 0);
+    box("NearGlass", {0, 0, 5}, 0.5f);
+    box("Wall", {0, 0, 30});
+    box("FarGlass", {0, 0, 12}, 0.5f);
+    box("Crate", {1, 0, 8});
+    EXPECT_EQ(drawn().cameras.at(0).objects, (Names{"Wall", "Crate", "FarGlass", "NearGlass"}));
+}
+
+TEST_F(RenderSystemTest, LightsAndSceneSettingsReachTheBackend) {
+    struct Capture : RenderBackend {
+        std::vector<LightItem> lights;
+        Environment environment;
+        void beginFrame(const FrameInfo&) override {}
+        void drawCamera(const CameraDraw& d) override {
+            lights.assign(d.lights.begin(), d.lights.end());
+            environment = d.environment;
+        }
+        void present() override {}
+    };
+    auto owned = std::make_unique<Capture>();
+    Capture& capture = *owned;
+    RenderSystem::of(world).setBackend(std::move(owned));
+    camera("Cam", 0);
+    GameObject& sun = world.createObject("Sun");
+    sun.transform().setEulerAngles({90, 0, 0});
+    sun.addComponent<Light>().intensity = 0.7f;
+    world.createObject("Moon").addComponent<Light>().setEnabled(false);
+    world.step(frame);
+    ASSERT_EQ(capture.lights.size(), 1u);
+    EXPECT_NEAR(capture.lights[0].direction.y, -1.0f, 1e-5f) << "a light pitched 90 degrees shines straight down";
+    EXPECT_FLOAT_EQ(capture.lights[0].intensity, 0.7f);
+    EXPECT_FALSE(capture.environment.fog);
+    RenderSettings& settings = world.createObject("Settings").addComponent<RenderSettings>();
+    settings.fog = true;
+    settings.fogStart = 80.0f;
+    settings.fogEnd = 20.0f;
+    world.step(frame);
+    EXPECT_TRUE(capture.environment.fog);
+    EXPECT_GT(capture.environment.fogEnd, capture.environment.fogStart) << "a reversed fog range is widened";
+}
+
+} // namespace
+} // namespace vellorin
