@@ -97,7 +97,7 @@ void World::unloadSceneObjects() {
 }
 
 void World::notifySceneLoaded() {
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneLoaded(*this);
+    forEachService([&](Service& s) { s.sceneLoaded(*this); });
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -221,10 +221,10 @@ void World::runPhysics() {
     fixedAccumulator_ += time_.deltaTime;
     const double step = std::max(time_.fixedDeltaTime, 1e-4f);
     while (fixedAccumulator_ >= step) {
-        for (auto& s : services_) s->fixedStep(*this, static_cast<float>(step));
+        forEachService([&](Service& s) { s.fixedStep(*this, static_cast<float>(step)); });
         fixedAccumulator_ -= step;
     }
-    for (auto& s : services_) s->deliverPhysicsEvents(*this);
+    forEachService([&](Service& s) { s.deliverPhysicsEvents(*this); });
 }
 
 void World::runStarts() {
@@ -264,20 +264,20 @@ void World::runGuiPass() {
 
 void World::step(float frameSeconds) {
     advanceClock(frameSeconds);
-    for (auto& s : services_) s->sampleInput(*this);
+    forEachService([&](Service& s) { s.sampleInput(*this); });
     runPhysics();
-    for (auto& s : services_) s->deliverPointerEvents(*this);
+    forEachService([&](Service& s) { s.deliverPointerEvents(*this); });
     runStarts();
     runUpdates();
     scheduler_.runDue(time_.time, time_.frameCount);
     runLateUpdates();
-    for (auto& s : services_) s->afterUpdate(*this);
-    for (auto& s : services_) s->render(*this);
+    forEachService([&](Service& s) { s.afterUpdate(*this); });
+    forEachService([&](Service& s) { s.render(*this); });
     bool guiDriven = false;
-    for (auto& s : services_) guiDriven = s->runGuiPasses(*this) || guiDriven;
+    forEachService([&](Service& s) { guiDriven = s.runGuiPasses(*this) || guiDriven; });
     if (!guiDriven) runGuiPass();
     destroyDue();
-    for (auto& s : services_) s->endOfFrame(*this);
+    forEachService([&](Service& s) { s.endOfFrame(*this); });
 }
 
 Prefs& World::prefs() const {

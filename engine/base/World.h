@@ -93,6 +93,11 @@ private:
     void destroyNow(Component& component);
     void purgeDestroyed();
     void advanceClock(float frameSeconds);
+    // By index: a hook may add a service (a get-or-create accessor), which then joins from the next hook on.
+    template <class F>
+    void forEachService(F&& hook) {
+        for (std::size_t i = 0; i < services_.size(); ++i) hook(*services_[i]);
+    }
 
     struct PendingDestroy {
         double due;
