@@ -66,12 +66,12 @@ struct AnimationEvent {
 };
 
 struct AnimationClip {
-    std::string name;
+    std::string name{};
     float length = 0.0f; // seconds
     WrapMode wrapMode = WrapMode::Once;
-    std::vector<TransformTrack> tracks;
-    std::vector<SwitchTrack> switches;
-    std::vector<AnimationEvent> events; // sorted by time
+    std::vector<TransformTrack> tracks{};
+    std::vector<SwitchTrack> switches{};
+    std::vector<AnimationEvent> events{}; // sorted by time
 
     // Builders for clips made in code. Keys may come in any order; they are sorted by time. Vector keys of a
     // Rotation track are Euler degrees and become quaternions, as in clip files.
