@@ -156,6 +156,7 @@ void Animation::Stop(std::string_view name) {
 }
 
 void Animation::step(AnimationState& s, float deltaTime) {
+    if (!std::isfinite(s.time)) s.time = 0.0f; // set from code; a broken time starts the clip over
     const float length = s.length();
     const float from = s.time;
     const float delta = deltaTime * s.speed;
@@ -214,7 +215,7 @@ void Animation::advance(float deltaTime) {
         fade(*s, deltaTime);
     }
     for (auto& s : states_) {
-        if (!s->enabled || s->weight <= 0.0f) continue;
+        if (!s->enabled || !(s->weight > 0.0f) || !std::isfinite(s->weight)) continue;
         const float t = s->wrapMode == WrapMode::Loop ? s->time : std::clamp(s->time, 0.0f, s->length());
         mixer_.add(*s->clip, s->binding_, t, s->weight);
     }

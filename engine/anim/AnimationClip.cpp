@@ -41,7 +41,7 @@ struct Span {
 };
 
 Span spanAt(const std::vector<float>& times, float time) {
-    if (times.size() < 2 || time <= times.front()) return {0, 0.0f};
+    if (times.size() < 2 || !(time > times.front())) return {0, 0.0f}; // NaN lands here too
     if (time >= times.back()) return {times.size() - 1, 0.0f};
     const auto next = std::upper_bound(times.begin(), times.end(), time);
     const std::size_t i = static_cast<std::size_t>(next - times.begin()) - 1;

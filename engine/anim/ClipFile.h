@@ -15,7 +15,8 @@
 //
 // Properties: position, scale and eulerAngles take [x, y, z]; rotation takes Euler degrees [x, y, z] or a
 // quaternion [x, y, z, w]; active and enabled take true or false. A path names child objects from the
-// animated object down, "" being the object itself. Key times start at 0 and increase.
+// animated object down, "" being the object itself. Key times start at 0 and increase. A clip that moves the
+// object itself takes its position over from whatever else moves it (an agent), so walk cycles animate parts.
 #pragma once
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,6 +295,25 @@ TEST_F(AnimationTest, SwitchKeysAndEventsTakeEffectAsPlaybackPassesThem) {
     steps(1); // ends the first pass and starts the next
     EXPECT_EQ(probe.hits, (std::vector<int>{7, 7}));
     EXPECT_FALSE(flash.activeSelf());
+}
+
+TEST_F(AnimationTest, BrokenPlaybackValuesFromCodeNeverReachThePose) {
+    anim->AddClip(slide("walk", 0.0f, 1.0f, 1.0f, WrapMode::Loop));
+    anim->AddClip(slide("run", 2.0f, 3.0f, 1.0f, WrapMode::Loop));
+    anim->Play("walk");
+    steps(2);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    anim->state("walk")->speed = std::numeric_limits<float>::infinity();
+    steps(1);
+    EXPECT_EQ(x(), 0.25f) << "an endless speed holds the clip";
+    anim->state("walk")->time = nan;
+    anim->state("walk")->speed = 1.0f;
+    steps(1);
+    EXPECT_EQ(x(), frame) << "a broken time starts the clip over";
+    anim->state("run")->enabled = true;
+    anim->state("run")->weight = nan;
+    steps(1);
+    EXPECT_EQ(x(), 2 * frame) << "a clip with a broken weight is left out of the blend";
 }
 
 class RecordingContext : public FieldContext {

@@ -149,6 +149,33 @@ TEST_F(AnimatorTest, UnknownStatesAreReported) {
     EXPECT_TRUE(log.contains("Play(\"LineUpMenu_Anim\"): no state of that name"));
 }
 
+// Counts the messages a state's clip sends to its object.
+class Beeper : public Component {
+public:
+    static void describe(Describe<Beeper>& d) { d.op<&Beeper::Beep>("Beep"); }
+    std::vector<std::string> beeps;
+    void Beep(std::string what) { beeps.push_back(std::move(what)); }
+};
+
+TEST_F(AnimatorTest, EventsFireOnEachPassOfALoopAndWhenANextStateStarts) {
+    TypeRegistry::global().add<Beeper>("Beeper");
+    Beeper& beeper = tag->addComponent<Beeper>();
+    auto pulse = std::make_shared<AnimationClip>(*animator->states[0].clip.clip);
+    pulse->addEvent(0.0f, "Beep", std::string("pulse"));
+    animator->states[0].clip = ClipRef{pulse};
+    auto slideIn = std::make_shared<AnimationClip>(*animator->states[1].clip.clip);
+    slideIn->addEvent(0.25f, "Beep", std::string("half"));
+    animator->states[1].clip = ClipRef{slideIn};
+    animator->defaultState = "SlideIn";
+    start();
+    steps(2);
+    EXPECT_EQ(beeper.beeps, (std::vector<std::string>{"half"}));
+    steps(3); // the slide ends on the fourth frame; Idle starts on the fifth
+    EXPECT_EQ(beeper.beeps, (std::vector<std::string>{"half", "pulse"}));
+    steps(8);
+    EXPECT_EQ(beeper.beeps, (std::vector<std::string>{"half", "pulse", "pulse"}));
+}
+
 class NullContext : public FieldContext {
 public:
     explicit NullContext(World& w) : world_(w) {}
