@@ -7,8 +7,6 @@
 
 namespace vellorin {
 
-void AnimationPlayer::Awake() { AnimationSystem::of(world()).add(*this); }
-
 AnimationSystem& AnimationSystem::of(World& world) {
     if (auto* existing = world.service<AnimationSystem>()) return *existing;
     return world.addService(std::make_unique<AnimationSystem>());
