@@ -1,8 +1,6 @@
 #include "app/StartUp.h"
 
-#include <memory>
-
-#include "engine/base/World.h"
+#include "engine/Engine.h"
 #include "engine/scene/SceneManager.h"
 
 namespace vellorin {
@@ -14,7 +12,7 @@ Prefs openPrefs(const CommandLine& line) {
 
 SceneManager& startUp(World& world, const CommandLine& line) {
     const std::filesystem::path content = line.content ? std::filesystem::path(*line.content) : SceneManager::defaultContentRoot();
-    return world.addService(std::make_unique<SceneManager>(world, content));
+    return setUpWorld(world, content);
 }
 
 } // namespace vellorin

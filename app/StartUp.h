@@ -10,7 +10,7 @@ class World;
 class SceneManager;
 
 Prefs openPrefs(const CommandLine& line);
-// Registers every component type and adds the scene manager for the chosen content folder.
+// Registers every component type and adds the services, reading content from the chosen folder.
 SceneManager& startUp(World& world, const CommandLine& line);
 
 } // namespace vellorin

@@ -1,0 +1,33 @@
+#include "engine/Engine.h"
+
+#include <memory>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationClipLibrary.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/app/Application.h"
+#include "engine/app/Resources.h"
+#include "engine/base/TypeRegistry.h"
+#include "engine/base/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/SceneManager.h"
+
+namespace vellorin {
+
+void registerEngineTypes(TypeRegistry& registry) {
+    registerAnimTypes(registry);
+    registerRenderTypes(registry);
+}
+
+SceneManager& setUpWorld(World& world, const std::filesystem::path& contentRoot) {
+    registerEngineTypes(TypeRegistry::global());
+    Resources::setContentRoot(contentRoot);
+    AnimationClipLibrary::of(world).setContentRoot(contentRoot);
+    Application::of(world);
+    AnimationSystem::of(world);
+    RenderSystem::of(world);
+    return world.addService(std::make_unique<SceneManager>(world, contentRoot));
+}
+
+} // namespace vellorin
