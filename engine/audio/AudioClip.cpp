@@ -58,11 +58,12 @@ float waveAt(Waveform wave, double phase) {
     return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
 }
 
-float envelope(const SoundRecipe& r, double t) {
+// `end` is the time of the last sample, which the release brings down to silence.
+float envelope(const SoundRecipe& r, double t, double end) {
     float level = 1.0f;
     if (t < r.attack) level = static_cast<float>(t / r.attack);
     else if (r.decay > 0.0f) level = static_cast<float>(std::exp(-(t - r.attack) / r.decay));
-    const double left = r.seconds - t;
+    const double left = end - t;
     if (left < r.release) level *= static_cast<float>(std::max(left, 0.0) / r.release);
     return level;
 }
@@ -76,6 +77,7 @@ AudioClipPtr AudioClip::generate(std::string name, const SoundRecipe& recipe) {
     std::vector<float> out(static_cast<std::size_t>(frames));
     Random noise(r.seed);
     const double smoothing = r.lowPass > 0.0f ? 1.0 - std::exp(-2.0 * std::numbers::pi * r.lowPass / rate) : 1.0;
+    const double end = static_cast<double>(frames - 1) / rate;
     double phase = 0.0;
     double filtered = 0.0;
     for (std::int64_t i = 0; i < frames; ++i) {
@@ -90,7 +92,7 @@ AudioClipPtr AudioClip::generate(std::string name, const SoundRecipe& recipe) {
             s = waveAt(r.kind == SoundKind::Click ? Waveform::Sine : r.wave, phase);
             phase += sweep * wobble / rate;
         }
-        out[static_cast<std::size_t>(i)] = envelope(r, t) * s;
+        out[static_cast<std::size_t>(i)] = envelope(r, t, end) * s;
     }
     // Filtered noise loses level with its highs; scaling to the peak keeps `volume` meaning the same for every kind.
     float peak = 1.0f;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include <glm/common.hpp>
@@ -136,9 +137,11 @@ void AudioSource::PlayClipAtPoint(World& world, const AudioClipPtr& clip, const 
 
 float AudioSource::checked(float value, float lo, float hi, float fallback, unsigned flag, const char* field) {
     if (std::isfinite(value)) return std::clamp(value, lo, hi);
-    if (!(reported_ & flag))
-        Log::error("AudioSource on \"" + gameObject().name() + "\": " + field + " is not a finite number; using " +
-                   std::to_string(fallback));
+    if (!(reported_ & flag)) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", static_cast<double>(fallback));
+        Log::error("AudioSource on \"" + gameObject().name() + "\": " + field + " is not a finite number; using " + shown);
+    }
     reported_ |= flag;
     return fallback;
 }
