@@ -8,9 +8,67 @@
 namespace vellorin {
 
 namespace {
+
 double stepOf(const AudioClip& clip, const VoiceSettings& settings) {
     return static_cast<double>(settings.pitch) * clip.sampleRate() / AudioMixer::sampleRate;
 }
+
+// Adds one output frame from clip position `at` + `frac`, leaning toward clip frame `next`.
+template <int Channels>
+void addFrame(float* out, const float* samples, std::int64_t at, std::int64_t next, float frac, float left,
+              float right) {
+    const float* a = samples + Channels * at;
+    const float* b = samples + Channels * next;
+    const float l = a[0] + (b[0] - a[0]) * frac;
+    const float r = Channels == 2 ? a[Channels - 1] + (b[Channels - 1] - a[Channels - 1]) * frac : l;
+    out[0] += l * left;
+    out[1] += r * right;
+}
+
+// Mixes a voice from `pos` into `frames` output frames and returns where it got to; a position at or past
+// the clip's length means a clip that does not loop has ended. Long stretches away from the clip's end run
+// without end checks; the few frames at the end take the careful path, where the next sample wraps or holds.
+template <int Channels>
+double addVoice(const AudioClip& clip, double pos, const VoiceSettings& settings, float* out, int frames, float left,
+                float right) {
+    const float* samples = clip.data().data();
+    const std::int64_t length = clip.frames();
+    const auto end = static_cast<double>(length);
+    const double step = stepOf(clip, settings);
+    for (int i = 0; i < frames;) {
+        if (pos >= end) {
+            if (!settings.loop) return pos;
+            pos = std::fmod(pos, end);
+        }
+        // Frames whose next sample is surely inside the clip, one short to allow for rounding.
+        const double clear = std::ceil((end - 1.0 - pos) / step) - 1.0;
+        const int run = clear > 0.0 ? static_cast<int>(std::min<double>(frames - i, clear)) : 0;
+        if (run > 0 && step == 1.0 && pos == std::floor(pos)) {
+            // The common case, a clip at the output rate and pitch: sample for sample, nothing between.
+            const float* a = samples + Channels * static_cast<std::int64_t>(pos);
+            for (int k = 0; k < run; ++k, ++i, a += Channels) {
+                out[2 * i] += a[0] * left;
+                out[2 * i + 1] += a[Channels - 1] * right;
+            }
+            pos += run;
+            continue;
+        }
+        for (int k = 0; k < run; ++k, ++i, pos += step) {
+            const auto at = static_cast<std::int64_t>(pos);
+            addFrame<Channels>(out + 2 * i, samples, at, at + 1, static_cast<float>(pos - static_cast<double>(at)),
+                               left, right);
+        }
+        if (run > 0) continue;
+        const auto at = static_cast<std::int64_t>(pos);
+        const std::int64_t next = at + 1 < length ? at + 1 : (settings.loop ? 0 : at);
+        addFrame<Channels>(out + 2 * i, samples, at, next, static_cast<float>(pos - static_cast<double>(at)), left,
+                           right);
+        ++i;
+        pos += step;
+    }
+    return pos >= end && settings.loop ? std::fmod(pos, end) : pos;
+}
+
 } // namespace
 
 VoiceId AudioMixer::start(AudioClipPtr clip, const VoiceSettings& settings) {
@@ -97,41 +155,12 @@ void AudioMixer::advance(std::int64_t frames) {
 }
 
 void AudioMixer::mixVoice(Voice& voice, float* out, int frames, float master) {
-    const AudioClip& clip = *voice.clip;
-    const float* samples = clip.data().data();
-    const std::int64_t length = clip.frames();
-    const bool stereo = clip.channels() == 2;
-    const bool loop = voice.settings.loop;
-    const double step = stepOf(clip, voice.settings);
-    const float left = voice.settings.left * master;
-    const float right = voice.settings.right * master;
-    double pos = voice.cursor;
-    for (int i = 0; i < frames; ++i) {
-        if (pos >= static_cast<double>(length)) {
-            if (!loop) break;
-            pos = std::fmod(pos, static_cast<double>(length));
-        }
-        const auto at = static_cast<std::int64_t>(pos);
-        const float frac = static_cast<float>(pos - static_cast<double>(at));
-        // The sample after the last one is the first again when looping, otherwise the last held.
-        const std::int64_t next = at + 1 < length ? at + 1 : (loop ? 0 : at);
-        if (stereo) {
-            const float* a = samples + 2 * at;
-            const float* b = samples + 2 * next;
-            out[2 * i] += (a[0] + (b[0] - a[0]) * frac) * left;
-            out[2 * i + 1] += (a[1] + (b[1] - a[1]) * frac) * right;
-        } else {
-            const float s = samples[at] + (samples[next] - samples[at]) * frac;
-            out[2 * i] += s * left;
-            out[2 * i + 1] += s * right;
-        }
-        pos += step;
-    }
-    if (pos >= static_cast<double>(length)) {
-        if (loop) pos = std::fmod(pos, static_cast<double>(length));
-        else voice.done = true;
-    }
-    voice.cursor = pos;
+    const VoiceSettings& v = voice.settings;
+    const float left = v.left * master;
+    const float right = v.right * master;
+    voice.cursor = voice.clip->channels() == 2 ? addVoice<2>(*voice.clip, voice.cursor, v, out, frames, left, right)
+                                                : addVoice<1>(*voice.clip, voice.cursor, v, out, frames, left, right);
+    if (voice.cursor >= static_cast<double>(voice.clip->frames())) voice.done = true;
 }
 
 void AudioMixer::advanceVoice(Voice& voice, std::int64_t frames) {

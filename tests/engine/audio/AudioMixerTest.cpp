@@ -74,6 +74,29 @@ TEST(AudioMixer, OneShotEndsAndLoopWraps) {
     EXPECT_FLOAT_EQ(mixer.position(looped), 1.0f / AudioMixer::sampleRate) << "advancing wraps like mixing";
 }
 
+TEST(AudioMixer, LongClipsComeOutWholeAcrossBuffersAndLoops) {
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 2000.0f;
+    AudioMixer mixer;
+    mixer.start(clipOf(ramp), {.loop = true});
+    AudioMixer slow;
+    slow.start(clipOf(ramp, AudioMixer::sampleRate / 2), {.right = 0.0f, .loop = true});
+    for (int buffer = 0; buffer < 4; ++buffer) {
+        const std::vector<float> out = mixed(mixer, 700);
+        const std::vector<float> halved = mixed(slow, 700);
+        for (int i = 0; i < 700; ++i) {
+            const int frame = buffer * 700 + i;
+            ASSERT_EQ(out[2 * i], ramp[frame % 1000]) << "frame " << frame;
+            // Half rate: on even frames a clip sample, on odd ones halfway to the next (the first, across the loop).
+            const int at = frame / 2 % 1000;
+            const float next = ramp[(at + 1) % 1000];
+            const float expected = frame % 2 ? (ramp[at] + next) / 2.0f : ramp[at];
+            ASSERT_NEAR(halved[2 * i], expected, 1e-6f) << "frame " << frame;
+            ASSERT_EQ(halved[2 * i + 1], 0.0f);
+        }
+    }
+}
+
 TEST(AudioMixer, PauseFreezesAndSilencesInaudibleRunsOnSilently) {
     AudioMixer mixer;
     const VoiceId v = mixer.start(clipOf(std::vector<float>(100, 0.5f)), {});
