@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Voice.h"
 
 namespace vellorin {
-
-using VoiceId = std::uint32_t; // 0 is no voice
-
-struct VoiceSettings {
-    float left = 1.0f;  // gain into the left output, volume and placement included
-    float right = 1.0f; // gain into the right output
-    float pitch = 1.0f; // playback speed; must be positive
-    bool loop = false;
-};
 
 class AudioMixer {
 public:

@@ -4,13 +4,12 @@
 // Field changes (volume fades, mute, pitch) reach the sounds already playing at the end of the frame.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/Voice.h"
 #include "engine/base/Component.h"
 
 namespace vellorin {
