@@ -25,9 +25,35 @@ void addFrame(float* out, const float* samples, std::int64_t at, std::int64_t ne
     out[1] += r * right;
 }
 
+// How many frames from `pos` on have their next sample surely inside the clip: one short, for rounding.
+int clearRun(double pos, double end, double step, int most) {
+    const double clear = std::ceil((end - 1.0 - pos) / step) - 1.0;
+    return clear > 0.0 ? static_cast<int>(std::min<double>(most, clear)) : 0;
+}
+
+// Adds `run` frames that need no end checks; returns the position after them.
+template <int Channels>
+double addRun(const float* samples, double pos, double step, float* out, int run, float left, float right) {
+    if (step == 1.0 && pos == std::floor(pos)) {
+        // The common case, a clip at the output rate and pitch: sample for sample, nothing between.
+        const float* a = samples + Channels * static_cast<std::int64_t>(pos);
+        for (int k = 0; k < run; ++k, a += Channels) {
+            out[2 * k] += a[0] * left;
+            out[2 * k + 1] += a[Channels - 1] * right;
+        }
+        return pos + run;
+    }
+    for (int k = 0; k < run; ++k, pos += step) {
+        const auto at = static_cast<std::int64_t>(pos);
+        addFrame<Channels>(out + 2 * k, samples, at, at + 1, static_cast<float>(pos - static_cast<double>(at)), left,
+                           right);
+    }
+    return pos;
+}
+
 // Mixes a voice from `pos` into `frames` output frames and returns where it got to; a position at or past
-// the clip's length means a clip that does not loop has ended. Long stretches away from the clip's end run
-// without end checks; the few frames at the end take the careful path, where the next sample wraps or holds.
+// the clip's length means a clip that does not loop has ended. Near the clip's end each frame takes the
+// careful path, where the next sample wraps round (looping) or holds.
 template <int Channels>
 double addVoice(const AudioClip& clip, double pos, const VoiceSettings& settings, float* out, int frames, float left,
                 float right) {
@@ -40,25 +66,11 @@ double addVoice(const AudioClip& clip, double pos, const VoiceSettings& settings
             if (!settings.loop) return pos;
             pos = std::fmod(pos, end);
         }
-        // Frames whose next sample is surely inside the clip, one short to allow for rounding.
-        const double clear = std::ceil((end - 1.0 - pos) / step) - 1.0;
-        const int run = clear > 0.0 ? static_cast<int>(std::min<double>(frames - i, clear)) : 0;
-        if (run > 0 && step == 1.0 && pos == std::floor(pos)) {
-            // The common case, a clip at the output rate and pitch: sample for sample, nothing between.
-            const float* a = samples + Channels * static_cast<std::int64_t>(pos);
-            for (int k = 0; k < run; ++k, ++i, a += Channels) {
-                out[2 * i] += a[0] * left;
-                out[2 * i + 1] += a[Channels - 1] * right;
-            }
-            pos += run;
+        if (const int run = clearRun(pos, end, step, frames - i)) {
+            pos = addRun<Channels>(samples, pos, step, out + 2 * i, run, left, right);
+            i += run;
             continue;
         }
-        for (int k = 0; k < run; ++k, ++i, pos += step) {
-            const auto at = static_cast<std::int64_t>(pos);
-            addFrame<Channels>(out + 2 * i, samples, at, at + 1, static_cast<float>(pos - static_cast<double>(at)),
-                               left, right);
-        }
-        if (run > 0) continue;
         const auto at = static_cast<std::int64_t>(pos);
         const std::int64_t next = at + 1 < length ? at + 1 : (settings.loop ? 0 : at);
         addFrame<Channels>(out + 2 * i, samples, at, next, static_cast<float>(pos - static_cast<double>(at)), left,

@@ -22,6 +22,7 @@ const char* describe(int error) {
     case VORBIS_invalid_stream: return "holds a damaged Vorbis stream";
     case VORBIS_missing_capture_pattern:
     case VORBIS_invalid_first_page: return "is not an Ogg Vorbis file";
+    case VORBIS_cant_find_last_page: return "ends before its last page (truncated file?)";
     case VORBIS_ogg_skeleton_not_supported: return "holds an Ogg skeleton stream, which is not read";
     default: return "holds a damaged Ogg stream";
     }

@@ -183,13 +183,20 @@ TEST(AudioClipOgg, DecodesTheContentClickCloseToTheSoundItWasMadeFrom) {
 
 TEST(AudioClipOgg, DamagedStreamsAreRefusedWithTheFile) {
     const std::vector<std::uint8_t> good = readFile(VELLORIN_CONTENT_DIR "/sounds/click.ogg");
-    ASSERT_GT(good.size(), 1000u);
-    const std::vector<std::uint8_t> garbage(good.size(), 0x5A);
-    const std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 200);
-    for (const auto* bytes : {&garbage, &headerOnly}) {
-        AudioClip::Result r = AudioClip::fromOgg("click", *bytes, "content/sounds/click.ogg");
+    ASSERT_GT(good.size(), 4000u);
+    std::vector<std::uint8_t> scrambled = good;
+    for (std::size_t i = 3500; i < 3600; ++i) scrambled[i] ^= 0xFF;
+    const std::vector<std::pair<std::vector<std::uint8_t>, const char*>> cases{
+        {std::vector<std::uint8_t>(good.size(), 0x5A), "is not an Ogg Vorbis file"},
+        {{good.begin(), good.begin() + 200}, "damaged Vorbis stream"},
+        {{good.begin(), good.begin() + 4000}, "truncated file?"},
+        {scrambled, "damaged"},
+    };
+    for (const auto& [bytes, problem] : cases) {
+        AudioClip::Result r = AudioClip::fromOgg("click", bytes, "content/sounds/click.ogg");
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error.rfind("content/sounds/click.ogg: ", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(problem), std::string::npos) << r.error;
     }
 }
 
