@@ -7,6 +7,9 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/Resources.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/base/World.h"
 #include "engine/render/RenderSystem.h"
@@ -17,6 +20,7 @@ namespace vellorin {
 
 void registerEngineTypes(TypeRegistry& registry) {
     registerAnimTypes(registry);
+    registerAudioTypes(registry);
     registerRenderTypes(registry);
 }
 
@@ -24,8 +28,10 @@ SceneManager& setUpWorld(World& world, const std::filesystem::path& contentRoot)
     registerEngineTypes(TypeRegistry::global());
     Resources::setContentRoot(contentRoot);
     AnimationClipLibrary::of(world).setContentRoot(contentRoot);
+    AudioClipLibrary::of(world).setRoot(contentRoot / "sounds");
     Application::of(world);
     AnimationSystem::of(world);
+    AudioSystem::of(world);
     RenderSystem::of(world);
     return world.addService(std::make_unique<SceneManager>(world, contentRoot));
 }
