@@ -25,7 +25,7 @@ void NavMeshSurface::describe(Describe<NavMeshSurface>& d) {
 bool NavMeshSurface::meshIsValid() const {
     const std::string where = "NavMeshSurface on '" + gameObject().name() + "': ";
     if (triangles.empty() || triangles.size() % 3 != 0) {
-        Log::error(where + "triangles must hold index triples, not " + std::to_string(triangles.size()) + " indices");
+        Log::error(where + "triangles holds " + std::to_string(triangles.size()) + " indices, not whole index triples");
         return false;
     }
     for (std::size_t i = 0; i < vertices.size(); ++i)
@@ -49,8 +49,13 @@ void NavMeshSurface::collectNavGeometry(NavGeometry& out) const {
         if (meshIsValid()) out.addMesh(toWorld, vertices, triangles, area);
         return;
     }
-    if (!finite(center) || !finite(size) || size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f) {
-        Log::error("NavMeshSurface on '" + gameObject().name() + "': center and size must be finite and every side of size above 0");
+    const std::string where = "NavMeshSurface on '" + gameObject().name() + "': ";
+    if (!finite(center)) {
+        Log::error(where + "center is not a finite point");
+        return;
+    }
+    if (!finite(size) || size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f) {
+        Log::error(where + "size needs every side finite and above 0");
         return;
     }
     out.addBox(toWorld, center, size, area);
