@@ -72,6 +72,7 @@ struct Unreachable {
     glm::vec3 destination;
     float nearestReachable; // horizontal distance from the destination to the closest ground an agent can stand on
     float tolerance;
+    friend void PrintTo(const Unreachable& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnreachableDestination : public NavFixture, public ::testing::WithParamInterface<Unreachable> {};
@@ -218,6 +219,7 @@ TEST_F(NavMeshAgentTest, AgentsKeepApartAndTheCrowdGrowsWithThem) {
 struct BadField {
     const char* field;
     void (*spoil)(NavMeshAgent&);
+    friend void PrintTo(const BadField& c, std::ostream* os) { *os << c.field; }
 };
 
 class BadAgentField : public NavFixture, public ::testing::WithParamInterface<BadField> {};

@@ -19,10 +19,10 @@ bool walkable(NavMeshWorld& nav, const glm::vec3& p, float reach = 0.3f) {
 
 TEST_F(NavMeshWorldTest, ABoxObstacleCutsAwayItsFootprintTopAndTheAgentRadiusAroundIt) {
     ground();
-    obstacle({0.0f, 0.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
+    obstacle({0.0f, 0.0f, 0.0f}, {4.0f, 3.0f, 4.0f}); // tall enough to stand in, were it hollow
     ASSERT_TRUE(nav().bake());
     EXPECT_FALSE(walkable(nav(), {0.0f, 0.0f, 0.0f}, 1.5f)) << "no island hides inside the box";
-    EXPECT_FALSE(walkable(nav(), {0.0f, 2.0f, 0.0f})) << "nor on its top";
+    EXPECT_FALSE(walkable(nav(), {0.0f, 3.0f, 0.0f})) << "nor on its top";
     EXPECT_FALSE(walkable(nav(), {2.2f, 0.0f, 0.0f}, 0.2f)) << "within an agent radius of its side";
     EXPECT_TRUE(walkable(nav(), {3.0f, 0.0f, 0.0f}));
     EXPECT_TRUE(walkable(nav(), {0.0f, 0.0f, -3.0f}));
@@ -161,6 +161,7 @@ struct BadSurface {
     const char* name;
     void (*spoil)(NavMeshSurface&);
     const char* expected;
+    friend void PrintTo(const BadSurface& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadSurfaceContent : public NavFixture, public ::testing::WithParamInterface<BadSurface> {};
