@@ -147,6 +147,7 @@ bool NavMeshAgent::relocate(NavMeshWorld& nav, const glm::vec3& position, bool k
     checked();
     crowdIndex_ = nav.admit(*this, placed);
     lastWritten_ = position;
+    crowdPos_ = placed;
     velocity_ = glm::vec3(0.0f);
     remaining_ = 0.0f;
     const bool resume = keepPath && hasRequest_;
@@ -269,9 +270,13 @@ void NavMeshAgent::finishStep(NavMeshWorld& nav, float dt) {
         relocate(nav, lastWritten_, true, placed);
         return;
     }
+    velocity_ = motion;
+    // An idle agent that nothing pushed leaves its object alone, so a scripted mover can carry it.
+    const bool moved = glm::distance(position, crowdPos_) > kMovedOutside;
+    crowdPos_ = position;
+    if (!hasRequest_ && !moved) return;
     transform().setPosition(position);
     lastWritten_ = transform().position();
-    velocity_ = motion;
     if (updateRotation) turnToward(motion, dt);
     remaining_ = pathLeft(ag, position);
 }

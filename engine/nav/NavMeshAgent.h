@@ -1,7 +1,8 @@
 // An object that walks the navigation mesh: given a destination it finds a path, steers along it at its speed
 // among the other agents, brakes to halt within its stopping distance and turns to face where it goes.
 // The navigation world moves the object's transform once a frame on the game clock. A disabled agent leaves
-// the crowd and its object stays where it is; an object moved by anything else drags its agent along.
+// the crowd and its object stays where it is; an object moved by anything else drags its agent along, and an
+// idle agent that nothing pushes leaves its object where it is.
 #pragma once
 
 #include <array>
@@ -79,7 +80,8 @@ private:
     int slot_ = -1; // in the navigation world's list of enabled agents
     glm::vec3 destination_{0.0f};
     glm::vec3 requested_{0.0f}; // the destination last sent to the crowd
-    glm::vec3 lastWritten_{0.0f};
+    glm::vec3 lastWritten_{0.0f}; // where this agent last put its object
+    glm::vec3 crowdPos_{0.0f};    // where the crowd had the agent
     glm::vec3 velocity_{0.0f};
     float remaining_ = 0.0f;
     bool hasRequest_ = false;

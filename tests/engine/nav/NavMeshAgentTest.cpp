@@ -180,6 +180,24 @@ TEST_F(NavMeshAgentTest, MovingTheObjectDragsTheAgentAlongAndWarpJumpsAtOnce) {
     EXPECT_LT(flatDistance(a.transform().position(), {-5.0f, 0.0f, 5.0f}), 0.05f);
 }
 
+TEST_F(NavMeshAgentTest, AnIdleAgentLeavesAScriptedMoverInCharge) {
+    ground();
+    NavMeshAgent& a = agent({0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(nav().bake());
+    glm::vec3 climb{0.0f, 0.0f, 0.0f};
+    run(2.0f, [&] {
+        climb += glm::vec3(0.5f, 1.0f, 0.0f) * frame; // up a ladder the mesh knows nothing of
+        a.transform().setPosition(climb);
+        return true;
+    });
+    world.step(frame);
+    EXPECT_EQ(a.transform().position(), climb);
+    ASSERT_TRUE(a.SetDestination({5.0f, 0.0f, 5.0f}));
+    run(5.0f);
+    EXPECT_LT(flatDistance(a.transform().position(), {5.0f, 0.0f, 5.0f}), 0.1f);
+    EXPECT_NEAR(a.transform().position().y, 0.0f, 0.25f);
+}
+
 TEST_F(NavMeshAgentTest, ADestinationSentEveryFrameIsFollowedAsItMoves) {
     ground();
     NavMeshAgent& dog = agent({-5.0f, 0.0f, -15.0f});
