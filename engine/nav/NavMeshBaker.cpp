@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -43,22 +47,16 @@ using RcPtr = std::unique_ptr<T, RecastFree>;
 
 // Walkable triangles count from either side, so content winding cannot turn ground into wall.
 std::vector<unsigned char> walkableAreas(const NavGeometry& g, float maxSlopeDegrees) {
-    const float minUp = std::cos(maxSlopeDegrees * 3.14159265f / 180.0f);
+    const float minUp = std::cos(glm::radians(maxSlopeDegrees));
     const auto& v = g.vertices();
     const auto& tris = g.triangles(NavArea::Walkable);
     std::vector<unsigned char> areas(tris.size() / 3, RC_NULL_AREA);
+    const auto corner = [&](std::size_t t, int k) { return glm::make_vec3(&v[3 * static_cast<std::size_t>(tris[3 * t + k])]); };
     for (std::size_t t = 0; t < areas.size(); ++t) {
-        const float* a = &v[3 * tris[3 * t]];
-        const float* b = &v[3 * tris[3 * t + 1]];
-        const float* c = &v[3 * tris[3 * t + 2]];
-        float n[3];
-        const float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-        const float e1[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        n[0] = e0[1] * e1[2] - e0[2] * e1[1];
-        n[1] = e0[2] * e1[0] - e0[0] * e1[2];
-        n[2] = e0[0] * e1[1] - e0[1] * e1[0];
-        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (length > 0.0f && std::abs(n[1]) / length >= minUp) areas[t] = RC_WALKABLE_AREA;
+        const glm::vec3 a = corner(t, 0);
+        const glm::vec3 n = glm::cross(corner(t, 1) - a, corner(t, 2) - a);
+        const float length = glm::length(n);
+        if (length > 0.0f && std::abs(n.y) / length >= minUp) areas[t] = RC_WALKABLE_AREA;
     }
     return areas;
 }

@@ -52,6 +52,33 @@ TEST_F(NavMeshWorldTest, AnEdgeOnObstacleTriangleListStillBlocks) {
     EXPECT_TRUE(walkable(nav(), {5.5f, 0.0f, 5.0f}));
 }
 
+struct Slope {
+    const char* name;
+    float degrees;  // tilt about the x axis
+    bool woundDown; // triangles facing the ground instead of the sky
+    bool walkable;
+    friend void PrintTo(const Slope& c, std::ostream* os) { *os << c.name; }
+};
+
+class GroundSlope : public NavFixture, public ::testing::WithParamInterface<Slope> {};
+
+TEST_P(GroundSlope, TriangleGroundCountsFromEitherSideUpToTheSlopeLimit) {
+    GameObject& hill = world.createObject("Hill");
+    auto& surface = hill.addComponent<NavMeshSurface>();
+    surface.vertices = {{-15, 0, -15}, {15, 0, -15}, {15, 0, 15}, {-15, 0, 15}};
+    surface.triangles = GetParam().woundDown ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 2, 1, 0, 3, 2};
+    hill.transform().setEulerAngles({GetParam().degrees, 0.0f, 0.0f});
+    NavMeshWorld& n = nav();
+    LogCapture quiet; // a cliff leaves nothing to bake, which is reported
+    n.bake();
+    EXPECT_EQ(walkable(n, {0.0f, 0.0f, 0.0f}, 0.5f), GetParam().walkable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GroundSlope,
+                         ::testing::Values(Slope{"FlatFacingUp", 0.0f, false, true}, Slope{"FlatFacingDown", 0.0f, true, true},
+                                           Slope{"GentleHill", 30.0f, false, true}, Slope{"Cliff", 60.0f, false, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(NavMeshWorldTest, OnlyGeometryOnActiveObjectsWithEnabledComponentsIsBaked) {
     ground();
     NavMeshSurface& rock = obstacle({0.0f, 0.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
