@@ -1,0 +1,294 @@
+// The agent's side of the crowd: checked settings, destination requests, braking into the stopping distance,
+// writing the crowd's position back to the transform and turning toward the motion.
+#include "engine/nav/NavMeshAgent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <DetourCrowd.h>
+
+#include "engine/base/GameObject.h"
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+#include "engine/nav/NavMeshWorld.h"
+
+namespace vellorin {
+
+namespace {
+
+enum Field { Speed, AngularSpeed, Acceleration, StoppingDistance, Radius, Height };
+
+struct Rule {
+    const char* name;
+    float min;
+    float max;
+    bool minAllowed; // whether `min` itself is a valid value
+    float fallback;
+};
+
+constexpr Rule kRules[] = {
+    {"speed", 0.0f, 1000.0f, true, 3.5f},
+    {"angularSpeed", 0.0f, 100000.0f, true, 120.0f},
+    {"acceleration", 0.0f, 10000.0f, false, 8.0f},
+    {"stoppingDistance", 0.0f, 10000.0f, true, 0.0f},
+    {"radius", 0.0f, NavMeshWorld::maxAgentRadius, false, 0.5f},
+    {"height", 0.0f, 1000.0f, false, 2.0f},
+};
+
+constexpr float kRetargetDistance = 0.1f;  // m; a destination moved less than this keeps the current path
+constexpr float kMovedOutside = 1e-3f;     // m; a transform moved more than this was moved by someone else
+constexpr float kArrivalSlack = 0.05f;     // m; close enough to the stopping point to halt
+constexpr float kTurnMinSpeed = 0.05f;     // m/s; slower motion leaves the heading alone
+constexpr float kSnapTolerance = 1.0f;     // m; a destination farther than this off the mesh is out of reach
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+glm::vec3 vec(const float* v) { return {v[0], v[1], v[2]}; }
+
+std::string describeValue(float value) {
+    return std::isfinite(value) ? std::to_string(value) : std::string(std::isnan(value) ? "NaN" : "infinity");
+}
+
+float pathLeft(const dtCrowdAgent& ag, const glm::vec3& from) {
+    if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_FAILED ||
+        ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+        return 0.0f;
+    float left = 0.0f;
+    glm::vec3 at = from;
+    for (int i = 0; i < ag.ncorners; ++i) {
+        const glm::vec3 corner = vec(&ag.cornerVerts[3 * i]);
+        left += glm::distance(at, corner);
+        at = corner;
+    }
+    const bool endInSight = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
+    if (!endInSight) left += glm::distance(at, vec(ag.corridor.getTarget()));
+    return left;
+}
+
+} // namespace
+
+void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
+    d.field<&NavMeshAgent::speed>("speed")
+     .field<&NavMeshAgent::angularSpeed>("angularSpeed")
+     .field<&NavMeshAgent::acceleration>("acceleration")
+     .field<&NavMeshAgent::stoppingDistance>("stoppingDistance")
+     .field<&NavMeshAgent::radius>("radius")
+     .field<&NavMeshAgent::height>("height")
+     .field<&NavMeshAgent::updateRotation>("updateRotation")
+     .field<&NavMeshAgent::isStopped>("isStopped")
+     .op<&NavMeshAgent::Stop>("Stop")
+     .op<&NavMeshAgent::Resume>("Resume")
+     .op<&NavMeshAgent::ResetPath>("ResetPath");
+}
+
+void NavMeshAgent::OnEnable() {
+    warnedDisabled_ = false;
+    NavMeshWorld::of(world()).addAgent(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (auto* nav = world().service<NavMeshWorld>()) nav->removeAgent(*this);
+    hasRequest_ = false;
+    velocity_ = glm::vec3(0.0f);
+    remaining_ = 0.0f;
+}
+
+const NavMeshAgent::Settings& NavMeshAgent::checked() {
+    const Settings now{speed, angularSpeed, acceleration, stoppingDistance, radius, height};
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        // Bit-wise, so a NaN is reported once rather than every frame.
+        if (checkedOnce_ && std::memcmp(&now[i], &raw_[i], sizeof(float)) == 0) continue;
+        const Rule& rule = kRules[i];
+        const float v = now[i];
+        const bool ok = std::isfinite(v) && v <= rule.max && (v > rule.min || (rule.minAllowed && v == rule.min));
+        checked_[i] = ok ? v : rule.fallback;
+        if (!ok)
+            Log::error("NavMeshAgent on '" + gameObject().name() + "': " + rule.name + " " + describeValue(v) +
+                       " is out of range; using " + describeValue(rule.fallback));
+    }
+    raw_ = now;
+    checkedOnce_ = true;
+    return checked_;
+}
+
+void NavMeshAgent::crowdParams(dtCrowdAgentParams& out) const {
+    out.radius = checked_[Radius];
+    out.height = checked_[Height];
+    out.maxAcceleration = checked_[Acceleration];
+    out.maxSpeed = isStopped ? 0.0f : checked_[Speed];
+    out.collisionQueryRange = checked_[Radius] * 12.0f;
+    out.pathOptimizationRange = checked_[Radius] * 30.0f;
+    out.separationWeight = 2.0f;
+    out.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                      DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    out.obstacleAvoidanceType = 0;
+    out.queryFilterType = 0;
+    out.userData = nullptr;
+}
+
+const dtCrowdAgent* NavMeshAgent::crowdAgent(const NavMeshWorld& nav) const {
+    return crowdIndex_ >= 0 && nav.crowd() ? nav.crowd()->getAgent(crowdIndex_) : nullptr;
+}
+
+void NavMeshAgent::join(NavMeshWorld& nav) {
+    crowdIndex_ = -1;
+    glm::vec3 placed;
+    relocate(nav, transform().position(), true, placed);
+}
+
+bool NavMeshAgent::relocate(NavMeshWorld& nav, const glm::vec3& position, bool keepPath, glm::vec3& placed) {
+    unsigned int poly = 0;
+    if (!finite(position) || !nav.snap(position, placed, poly)) return false;
+    if (crowdIndex_ >= 0) nav.crowd()->removeAgent(crowdIndex_);
+    checked();
+    crowdIndex_ = nav.admit(*this, placed);
+    lastWritten_ = position;
+    crowdPos_ = placed;
+    velocity_ = glm::vec3(0.0f);
+    remaining_ = 0.0f;
+    const bool resume = keepPath && hasRequest_;
+    hasRequest_ = false;
+    if (resume && crowdIndex_ >= 0) request(nav, destination_);
+    return crowdIndex_ >= 0;
+}
+
+bool NavMeshAgent::request(NavMeshWorld& nav, const glm::vec3& target) {
+    glm::vec3 onMesh;
+    unsigned int poly = 0;
+    if (!nav.snap(target, onMesh, poly) || !nav.crowd()->requestMoveTarget(crowdIndex_, poly, &onMesh.x)) return false;
+    requested_ = target;
+    hasRequest_ = true;
+    targetSnapped_ = glm::length(glm::vec2(onMesh.x - target.x, onMesh.z - target.z)) > kSnapTolerance;
+    remaining_ = glm::distance(vec(nav.crowd()->getAgent(crowdIndex_)->npos), onMesh);
+    return true;
+}
+
+bool NavMeshAgent::SetDestination(const glm::vec3& target) {
+    if (!finite(target)) {
+        Log::error("NavMeshAgent on '" + gameObject().name() + "': the destination is not a finite point");
+        return false;
+    }
+    if (!isActiveAndEnabled()) {
+        if (!warnedDisabled_)
+            Log::warning("NavMeshAgent on '" + gameObject().name() + "': a disabled agent cannot take a destination");
+        warnedDisabled_ = true;
+        return false;
+    }
+    NavMeshWorld& nav = NavMeshWorld::of(world());
+    if (!nav.ensureMesh() || crowdIndex_ < 0) return false;
+    destination_ = target;
+    const dtCrowdAgent* ag = crowdAgent(nav);
+    // Game code sends the same destination every frame; only a real change costs a new path.
+    if (hasRequest_ && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+        glm::distance(target, requested_) <= kRetargetDistance)
+        return true;
+    return request(nav, target);
+}
+
+void NavMeshAgent::ResetPath() {
+    auto* nav = world().service<NavMeshWorld>();
+    if (nav && crowdAgent(*nav)) nav->crowd()->resetMoveTarget(crowdIndex_);
+    hasRequest_ = false;
+    remaining_ = 0.0f;
+}
+
+bool NavMeshAgent::Warp(const glm::vec3& position) {
+    if (!finite(position)) {
+        Log::error("NavMeshAgent on '" + gameObject().name() + "': cannot warp to a point that is not finite");
+        return false;
+    }
+    if (!isActiveAndEnabled()) return false;
+    NavMeshWorld& nav = NavMeshWorld::of(world());
+    glm::vec3 placed;
+    if (!nav.ensureMesh() || !relocate(nav, position, false, placed)) return false;
+    transform().setPosition(placed);
+    lastWritten_ = transform().position();
+    return true;
+}
+
+bool NavMeshAgent::hasPath() const {
+    const auto* nav = world().service<NavMeshWorld>();
+    const dtCrowdAgent* ag = nav ? crowdAgent(*nav) : nullptr;
+    return hasRequest_ && ag && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
+           ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
+}
+
+bool NavMeshAgent::pathPending() const {
+    const auto* nav = world().service<NavMeshWorld>();
+    const dtCrowdAgent* ag = nav ? crowdAgent(*nav) : nullptr;
+    return hasRequest_ && ag &&
+           (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+}
+
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    if (!hasPath()) return NavMeshPathStatus::PathInvalid;
+    const dtCrowdAgent* ag = crowdAgent(*world().service<NavMeshWorld>());
+    const bool reaches = !pathPending() && !targetSnapped_ && !ag->partial && ag->corridor.getLastPoly() == ag->targetRef;
+    return reaches ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+}
+
+float NavMeshAgent::topSpeed(const dtCrowdAgent& ag) const {
+    const float top = isStopped ? 0.0f : checked_[Speed];
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return top;
+    // Brake so as to come to rest at the stopping distance rather than overshoot it.
+    const float left = remaining_ - checked_[StoppingDistance];
+    return left <= kArrivalSlack ? 0.0f : std::min(top, std::sqrt(2.0f * checked_[Acceleration] * left));
+}
+
+void NavMeshAgent::prepareStep(NavMeshWorld& nav) {
+    if (crowdIndex_ < 0) return;
+    const glm::vec3 now = transform().position();
+    glm::vec3 placed;
+    if (glm::distance(now, lastWritten_) > kMovedOutside && !relocate(nav, now, true, placed)) return;
+    checked();
+    const dtCrowdAgent& ag = *nav.crowd()->getAgent(crowdIndex_);
+    dtCrowdAgentParams params{};
+    crowdParams(params);
+    params.maxSpeed = topSpeed(ag);
+    const dtCrowdAgentParams& had = ag.params;
+    if (params.maxSpeed != had.maxSpeed || params.maxAcceleration != had.maxAcceleration ||
+        params.radius != had.radius || params.height != had.height)
+        nav.crowd()->updateAgentParameters(crowdIndex_, &params);
+}
+
+void NavMeshAgent::finishStep(NavMeshWorld& nav, float dt) {
+    if (crowdIndex_ < 0) return;
+    const dtCrowdAgent& ag = *nav.crowd()->getAgent(crowdIndex_);
+    const glm::vec3 position = vec(ag.npos);
+    const glm::vec3 motion = vec(ag.vel);
+    if (!finite(position) || !finite(motion)) {
+        if (!warnedNumbers_)
+            Log::error("NavMeshAgent on '" + gameObject().name() + "': the crowd lost the agent; put back where it was");
+        warnedNumbers_ = true;
+        glm::vec3 placed;
+        relocate(nav, lastWritten_, true, placed);
+        return;
+    }
+    velocity_ = motion;
+    // An idle agent that nothing pushed leaves its object alone, so a scripted mover can carry it.
+    const bool moved = glm::distance(position, crowdPos_) > kMovedOutside;
+    crowdPos_ = position;
+    if (!hasRequest_ && !moved) return;
+    transform().setPosition(position);
+    lastWritten_ = transform().position();
+    if (updateRotation) turnToward(motion, dt);
+    remaining_ = pathLeft(ag, position);
+}
+
+void NavMeshAgent::turnToward(const glm::vec3& motion, float dt) {
+    if (glm::length(glm::vec2(motion.x, motion.z)) < kTurnMinSpeed) return;
+    const glm::vec3 forward = transform().forward();
+    float yaw = std::abs(forward.x) + std::abs(forward.z) > 1e-4f ? std::atan2(forward.x, forward.z) : 0.0f;
+    const float wanted = std::atan2(motion.x, motion.z);
+    const float step = glm::radians(checked_[AngularSpeed]) * dt;
+    yaw += std::clamp(std::remainder(wanted - yaw, 2.0f * glm::pi<float>()), -step, step);
+    transform().setRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+} // namespace vellorin
