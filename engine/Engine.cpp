@@ -11,6 +11,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/base/TypeRegistry.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/base/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -21,6 +23,7 @@ namespace vellorin {
 void registerEngineTypes(TypeRegistry& registry) {
     registerAnimTypes(registry);
     registerAudioTypes(registry);
+    registerNavTypes(registry);
     registerRenderTypes(registry);
 }
 
@@ -30,6 +33,7 @@ SceneManager& setUpWorld(World& world, const std::filesystem::path& contentRoot)
     AnimationClipLibrary::of(world).setContentRoot(contentRoot);
     AudioClipLibrary::of(world).setRoot(contentRoot / "sounds");
     Application::of(world);
+    NavMeshWorld::of(world);
     AnimationSystem::of(world);
     AudioSystem::of(world);
     RenderSystem::of(world);
