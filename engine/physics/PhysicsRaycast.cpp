@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/base/GameObject.h"
 #include "engine/physics/BulletMath.h"
 
@@ -18,6 +20,9 @@ using physics_detail::toGlm;
 namespace {
 
 struct RayFilter : btCollisionWorld::RayResultCallback {
+    // The default convex ray test is off by millimetres on curved shapes.
+    RayFilter() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+
     bool hitTriggers = false;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {

@@ -63,7 +63,7 @@ PhysicsScene::PhysicsScene(World& world)
 
 PhysicsScene::~PhysicsScene() {
     for (auto& body : bodies_) {
-        if (body->body) dynamics_->removeRigidBody(body->body.get());
+        if (body->body) detach(*body->body);
         body->rigidbody->slot_ = nullptr;
     }
     for (auto& slot : colliders_) {
@@ -118,7 +118,7 @@ void PhysicsScene::remove(Rigidbody& rigidbody) {
     if (body->body) {
         rigidbody.velocity_ = toGlm(body->body->getLinearVelocity());
         rigidbody.angularVelocity_ = toGlm(body->body->getAngularVelocity());
-        dynamics_->removeRigidBody(body->body.get());
+        detach(*body->body);
     }
     rigidbody.slot_ = nullptr;
     bodyByObject_.erase(&rigidbody.gameObject());
@@ -135,6 +135,10 @@ void PhysicsScene::step(float seconds) {
     for (auto& body : bodies_) applyPending(*body, seconds);
     dynamics_->stepSimulation(seconds, 0, seconds);
     writeBack();
+    // Bullet's contacts describe the poses before the step's motion; a fast body stopped at a wall by
+    // its sweep is only touching it now. Contacts are read at the new poses, so entries come with the
+    // step that brought a pair together.
+    dynamics_->performDiscreteCollisionDetection();
     collectContacts();
     ++steps_;
 }
@@ -143,8 +147,7 @@ void PhysicsScene::applyPending(BodySlot& slot, float seconds) {
     Rigidbody& rb = *slot.rigidbody;
     btRigidBody& body = *slot.body;
     if (rb.movePosition_ || rb.moveRotation_) {
-        const btTransform pose = toBt(rb.movePosition_.value_or(positionOf(slot)), rb.moveRotation_.value_or(rotationOf(slot))) *
-                                 btTransform(btQuaternion::getIdentity(), toBt(slot.centerOfMass));
+        const btTransform pose = toBt(rb.position(), rb.rotation()) * slot.frame;
         body.setWorldTransform(pose);
         // A kinematic body keeps its previous pose as the start of the move, so it sweeps and pushes.
         if (!slot.kinematic) body.setInterpolationWorldTransform(pose);
@@ -184,11 +187,12 @@ void PhysicsScene::writeBack() {
 }
 
 glm::vec3 PhysicsScene::positionOf(const BodySlot& slot) {
-    const btTransform& pose = slot.body->getWorldTransform();
-    return toGlm(pose.getOrigin() - pose.getBasis() * toBt(slot.centerOfMass));
+    return toGlm((slot.body->getWorldTransform() * slot.frame.inverse()).getOrigin());
 }
 
-glm::quat PhysicsScene::rotationOf(const BodySlot& slot) { return toGlm(slot.body->getWorldTransform().getRotation()); }
+glm::quat PhysicsScene::rotationOf(const BodySlot& slot) {
+    return toGlm((slot.body->getWorldTransform() * slot.frame.inverse()).getRotation());
+}
 
 void PhysicsScene::deliverEvents() {
     const std::vector<PendingEvent> events = std::exchange(events_, {});

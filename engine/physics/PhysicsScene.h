@@ -63,11 +63,15 @@ struct BodySlot {
     Rigidbody* rigidbody = nullptr;
     Ref<Rigidbody> ref;
     ObjectInfo info;
+    // A body of one part uses that part's shape itself (Bullet sweeps only single convex shapes against
+    // tunnelling); a body of several parts, or none, uses a compound.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderSlot*> children; // in compound order
     std::vector<ColliderSlot*> attached; // standalone colliders carried along
-    glm::vec3 centerOfMass{0.0f};        // in the object's unscaled local axes
+    // Where the Bullet body sits in the object's unscaled local frame: the parts' centre of mass, or the
+    // pose of the one part.
+    btTransform frame = btTransform::getIdentity();
     glm::mat4 synced{0.0f};              // the object's world matrix after the last sync or write-back
     bool rebuild = true;
     bool posesChanged = false; // a child moved within the body
@@ -112,7 +116,7 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
     std::uint64_t stepCount() const { return steps_; }
 
-    // Pose and velocity of a body as the game sees them.
+    // Pose of a body's object as the simulation has it.
     static glm::vec3 positionOf(const physics_detail::BodySlot& slot);
     static glm::quat rotationOf(const physics_detail::BodySlot& slot);
 
@@ -143,8 +147,10 @@ private:
     bool childPoseChanged(ColliderSlot& slot, const BodySlot& body);
     void syncBody(BodySlot& body);
     void rebuildBody(BodySlot& body);
+    btCollisionShape* buildBodyShape(BodySlot& body, std::unique_ptr<btCompoundShape>& compound);
     void followTransform(BodySlot& body);
     void readd(btCollisionObject& object);
+    void detach(btRigidBody& body);
     void updateChildPoses(BodySlot& body);
     glm::mat4 poseInBody(const ColliderSlot& slot, const BodySlot& body) const;
     void sortBodiesByDepth();

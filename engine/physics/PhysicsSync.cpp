@@ -160,8 +160,9 @@ void PhysicsScene::unplace(ColliderSlot& slot) {
         return;
     }
     std::erase(owner->children, &slot);
-    // The compound must not keep a shape that may be about to go; the body is rebuilt at the next sync.
+    // Nothing may keep a shape that may be about to go; the body is rebuilt at the next sync.
     if (owner->compound) owner->compound->removeChildShape(slot.shape.get());
+    else if (owner->body) detach(*owner->body);
     owner->rebuild = true;
     dirty_ = true;
 }
@@ -206,9 +207,10 @@ glm::quat rotationInBody(const Collider& collider, const Rigidbody& rb) {
     return q;
 }
 
-btTransform childPose(const ColliderSlot& slot, const glm::vec3& centerOfMass) {
-    const glm::vec3 position = glm::vec3(slot.synced[3]) - centerOfMass;
-    return toBt(position, rotationInBody(*slot.collider, *slot.owner->rigidbody)) * offsetBy(slot.offset * slot.scale);
+// A part's pose in its body's object frame (unscaled).
+btTransform childPose(const ColliderSlot& slot) {
+    return toBt(glm::vec3(slot.synced[3]), rotationInBody(*slot.collider, *slot.owner->rigidbody)) *
+           offsetBy(slot.offset * slot.scale);
 }
 
 // Children weighted by the volume of their bounds: close enough for bodies made of a few simple shapes.
@@ -217,7 +219,7 @@ glm::vec3 centerOfMassOf(const BodySlot& body) {
     float total = 0.0f;
     for (const ColliderSlot* child : body.children) {
         btVector3 lo, hi;
-        child->shape->getAabb(childPose(*child, glm::vec3(0.0f)), lo, hi);
+        child->shape->getAabb(childPose(*child), lo, hi);
         const btVector3 extent = hi - lo;
         const float volume = std::max(extent.x() * extent.y() * extent.z(), 1e-9f);
         sum += toGlm((lo + hi) * 0.5f) * volume;
@@ -233,7 +235,13 @@ void PhysicsScene::syncBody(BodySlot& body) {
         rebuildBody(body);
         return;
     }
-    if (body.posesChanged) updateChildPoses(body);
+    if (body.posesChanged) {
+        if (!body.compound) {
+            rebuildBody(body);
+            return;
+        }
+        updateChildPoses(body);
+    }
     followTransform(body);
 }
 
@@ -242,20 +250,16 @@ void PhysicsScene::rebuildBody(BodySlot& slot) {
     const bool wasKinematic = slot.body ? slot.kinematic : rb.isKinematic;
     glm::vec3 linear = slot.body ? toGlm(slot.body->getLinearVelocity()) : rb.velocity_;
     glm::vec3 angular = slot.body ? toGlm(slot.body->getAngularVelocity()) : rb.angularVelocity_;
-    if (slot.body) dynamics_->removeRigidBody(slot.body.get());
+    if (slot.body) detach(*slot.body);
     slot.kinematic = rb.isKinematic;
     // A switch between kinematic and dynamic starts the body at rest.
     if (wasKinematic != slot.kinematic) linear = angular = glm::vec3(0.0f);
 
-    for (ColliderSlot* child : slot.children) child->synced = poseInBody(*child, slot);
-    slot.centerOfMass = centerOfMassOf(slot);
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(slot.children.size()));
-    for (ColliderSlot* child : slot.children)
-        compound->addChildShape(childPose(*child, slot.centerOfMass), child->shape.get());
-
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = buildBodyShape(slot, compound);
     btVector3 inertia(0, 0, 0);
-    if (!slot.kinematic && !slot.children.empty()) compound->calculateLocalInertia(slot.mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(slot.kinematic ? 0.0f : slot.mass, nullptr, compound.get(), inertia);
+    if (!slot.kinematic && !slot.children.empty()) shape->calculateLocalInertia(slot.mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(slot.kinematic ? 0.0f : slot.mass, nullptr, shape, inertia);
     auto body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(&slot.info);
     int flags = body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
@@ -267,7 +271,7 @@ void PhysicsScene::rebuildBody(BodySlot& slot) {
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(btVector3(0, 0, 0));
     }
-    const btTransform pose = poseOf(rb.transform()) * offsetBy(slot.centerOfMass);
+    const btTransform pose = poseOf(rb.transform()) * slot.frame;
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     body->setLinearVelocity(toBt(linear));
@@ -275,7 +279,7 @@ void PhysicsScene::rebuildBody(BodySlot& slot) {
     if (!slot.children.empty()) {
         // Fast small bodies (bullets, rockets) must not pass through thin walls between two steps.
         btVector3 lo, hi;
-        compound->getAabb(btTransform::getIdentity(), lo, hi);
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 half = (hi - lo) * 0.5f;
         const float smallest = std::min({half.x(), half.y(), half.z()});
         body->setCcdMotionThreshold(smallest);
@@ -290,6 +294,25 @@ void PhysicsScene::rebuildBody(BodySlot& slot) {
     for (ColliderSlot* attached : slot.attached) readd(*attached->object);
 }
 
+btCollisionShape* PhysicsScene::buildBodyShape(BodySlot& slot, std::unique_ptr<btCompoundShape>& compound) {
+    for (ColliderSlot* child : slot.children) child->synced = poseInBody(*child, slot);
+    if (slot.children.size() == 1) {
+        slot.frame = childPose(*slot.children[0]);
+        slot.info.collider = slot.children[0];
+        return slot.children[0]->shape.get();
+    }
+    slot.frame = offsetBy(centerOfMassOf(slot));
+    slot.info.collider = nullptr;
+    compound = std::make_unique<btCompoundShape>(true, static_cast<int>(slot.children.size()));
+    for (ColliderSlot* child : slot.children)
+        compound->addChildShape(slot.frame.inverse() * childPose(*child), child->shape.get());
+    return compound.get();
+}
+
+void PhysicsScene::detach(btRigidBody& body) {
+    if (body.getBroadphaseHandle()) dynamics_->removeRigidBody(&body);
+}
+
 void PhysicsScene::readd(btCollisionObject& object) {
     const int state = object.getActivationState();
     dynamics_->removeCollisionObject(&object);
@@ -299,7 +322,7 @@ void PhysicsScene::readd(btCollisionObject& object) {
 
 void PhysicsScene::updateChildPoses(BodySlot& body) {
     for (int i = 0; i < body.compound->getNumChildShapes(); ++i)
-        body.compound->updateChildTransform(i, childPose(*body.children[static_cast<std::size_t>(i)], body.centerOfMass),
+        body.compound->updateChildTransform(i, body.frame.inverse() * childPose(*body.children[static_cast<std::size_t>(i)]),
                                             false);
     body.compound->recalculateLocalAabb();
     dynamics_->updateSingleAabb(body.body.get());
@@ -310,7 +333,7 @@ void PhysicsScene::followTransform(BodySlot& body) {
     const glm::mat4& now = body.rigidbody->transform().localToWorld();
     if (sameBits(now, body.synced)) return;
     body.synced = now;
-    const btTransform pose = poseOf(body.rigidbody->transform()) * offsetBy(body.centerOfMass);
+    const btTransform pose = poseOf(body.rigidbody->transform()) * body.frame;
     body.body->setWorldTransform(pose);
     // Moved by its transform, a kinematic body sweeps from where it was and pushes what is in its way.
     if (!body.kinematic) body.body->setInterpolationWorldTransform(pose);

@@ -72,10 +72,12 @@ void Rigidbody::setAngularVelocity(const glm::vec3& radiansPerSecond) {
 }
 
 glm::vec3 Rigidbody::position() const {
+    if (movePosition_) return *movePosition_;
     return slot_ && slot_->body ? PhysicsScene::positionOf(*slot_) : transform().position();
 }
 
 glm::quat Rigidbody::rotation() const {
+    if (moveRotation_) return *moveRotation_;
     return slot_ && slot_->body ? PhysicsScene::rotationOf(*slot_) : transform().rotation();
 }
 

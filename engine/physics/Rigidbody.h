@@ -43,7 +43,8 @@ public:
     glm::vec3 angularVelocity() const; // radians per second about each world axis
     void setAngularVelocity(const glm::vec3& radiansPerSecond);
 
-    // The body's pose, which leads the transform between a step and its write-back.
+    // The body's pose, or where a pending move will put it: moves asked for on frames without a step
+    // add up instead of replacing each other.
     glm::vec3 position() const;
     glm::quat rotation() const;
 
