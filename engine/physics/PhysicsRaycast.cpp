@@ -20,9 +20,6 @@ using physics_detail::toGlm;
 namespace {
 
 struct RayFilter : btCollisionWorld::RayResultCallback {
-    // The default convex ray test is off by millimetres on curved shapes.
-    RayFilter() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
-
     bool hitTriggers = false;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -68,6 +65,36 @@ struct EveryRay : RayFilter {
     }
 };
 
+// Bullet's quick convex ray test is exact on flat faces but off by millimetres on round ones; a hit on a
+// sphere or capsule is measured again with the exact, slower test on that one shape.
+struct ExactRay : ClosestRay {
+    ExactRay() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+};
+
+bool isRound(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+void refine(const btVector3& from, const btVector3& to, RayFilter::Found& found) {
+    const btCollisionShape* shape = found.object->getCollisionShape();
+    btTransform pose = found.object->getWorldTransform();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (found.child < 0 || found.child >= compound->getNumChildShapes()) return;
+        pose = pose * compound->getChildTransform(found.child);
+        shape = compound->getChildShape(found.child);
+    }
+    if (!isRound(*shape)) return;
+    ExactRay exact;
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    // Bullet only reads the object here.
+    btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(found.object), shape, pose, exact);
+    if (!exact.nearest) return;
+    found.fraction = exact.nearest->fraction;
+    found.normal = exact.nearest->normal;
+}
+
 bool usable(const Ray& ray) {
     const glm::vec3 o = ray.origin, d = ray.direction;
     const float length = glm::length(d);
@@ -108,6 +135,7 @@ std::optional<RaycastHit> PhysicsScene::raycast(const Ray& input, float maxDista
     callback.hitTriggers = options.hitTriggers;
     dynamics_->rayTest(from, to, callback);
     if (!callback.nearest) return std::nullopt;
+    refine(from, to, *callback.nearest);
     const ColliderSlot* slot = colliderAt(callback.nearest->object, callback.nearest->child);
     if (!slot) return std::nullopt;
     return makeHit(ray, *slot, callback.nearest->fraction * length, callback.nearest->normal);
@@ -119,19 +147,23 @@ std::vector<RaycastHit> PhysicsScene::raycastAll(const Ray& input, float maxDist
     syncIfStale();
     const Ray ray = normalised(input);
     const float length = rayLength(ray, maxDistance);
+    const btVector3 from = toBt(ray.origin), to = toBt(ray.at(length));
     EveryRay callback;
     callback.hitTriggers = options.hitTriggers;
-    dynamics_->rayTest(toBt(ray.origin), toBt(ray.at(length)), callback);
+    dynamics_->rayTest(from, to, callback);
     // A mesh or a body may report several surfaces; each collider counts once, at its nearest.
-    std::vector<std::pair<const ColliderSlot*, const RayFilter::Found*>> nearest;
-    for (const RayFilter::Found& f : callback.all) {
+    std::vector<std::pair<const ColliderSlot*, RayFilter::Found*>> nearest;
+    for (RayFilter::Found& f : callback.all) {
         const ColliderSlot* slot = colliderAt(f.object, f.child);
         if (!slot) continue;
         auto it = std::find_if(nearest.begin(), nearest.end(), [&](const auto& n) { return n.first == slot; });
         if (it == nearest.end()) nearest.emplace_back(slot, &f);
         else if (f.fraction < it->second->fraction) it->second = &f;
     }
-    for (const auto& [slot, f] : nearest) hits.push_back(makeHit(ray, *slot, f->fraction * length, f->normal));
+    for (auto& [slot, f] : nearest) {
+        refine(from, to, *f);
+        hits.push_back(makeHit(ray, *slot, f->fraction * length, f->normal));
+    }
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
