@@ -81,6 +81,13 @@ void BM_PhysicsWorldRaycastUnlimited(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsWorldRaycastUnlimited);
 
+// The pass that keeps colliders in step with their transforms, run once per frame before the steps.
+void BM_SyncOf500StaticColliders(benchmark::State& state) {
+    PhysicsWorld& physics = PhysicsWorld::of(scene().world);
+    for (auto _ : state) physics.syncTransforms();
+}
+BENCHMARK(BM_SyncOf500StaticColliders)->Unit(benchmark::kMicrosecond);
+
 // Both paths over the same 1024 rays, alternating, so the ratio comes from one run of one process.
 void BM_RaycastOverheadRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;

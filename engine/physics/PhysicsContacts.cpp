@@ -74,7 +74,7 @@ void PhysicsScene::collectContacts() {
 }
 
 glm::vec3 PhysicsScene::velocityOf(const BodySlot* body) {
-    if (!body) return glm::vec3(0.0f);
+    if (!body || !body->body) return glm::vec3(0.0f);
     return body->kinematic ? toGlm(body->body->getLinearVelocity()) : body->stepVelocity;
 }
 

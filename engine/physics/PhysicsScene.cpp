@@ -144,6 +144,7 @@ void PhysicsScene::step(float seconds) {
 }
 
 void PhysicsScene::applyPending(BodySlot& slot, float seconds) {
+    if (!slot.body) return;
     Rigidbody& rb = *slot.rigidbody;
     btRigidBody& body = *slot.body;
     if (rb.movePosition_ || rb.moveRotation_) {
@@ -174,6 +175,7 @@ void PhysicsScene::writeBack() {
     std::vector<BodySlot*> written;
     // Parents before children, so a child body's world pose is not shifted by its parent's write.
     for (auto& slot : bodies_) {
+        if (!slot->body) continue;
         const bool simulated = !slot->kinematic && slot->body->isActive();
         if (!simulated && !slot->moved) continue;
         slot->rigidbody->transform().setPositionAndRotation(positionOf(*slot), rotationOf(*slot));

@@ -87,6 +87,7 @@ struct BodySlot {
     float drag = 0.0f;
     float angularDrag = 0.0f;
     bool moved = false; // a kinematic move to write back after the step
+    bool badPoseReported = false;
     int depth = 0;
     glm::vec3 stepVelocity{0.0f}; // just before the latest step
 };

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
@@ -231,6 +233,14 @@ glm::vec3 centerOfMassOf(const BodySlot& body) {
 } // namespace
 
 void PhysicsScene::syncBody(BodySlot& body) {
+    if (!finite(body.rigidbody->transform().localToWorld())) {
+        if (!body.badPoseReported)
+            Log::error("Rigidbody on \"" + body.rigidbody->gameObject().name() +
+                       "\": the object's pose is not finite; the body stays where it was");
+        body.badPoseReported = true;
+        return;
+    }
+    body.badPoseReported = false;
     if (body.rebuild) {
         rebuildBody(body);
         return;

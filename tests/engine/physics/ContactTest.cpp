@@ -1,9 +1,11 @@
 // Contact and trigger entries: delivered once per touching pair to every enabled component of both sides
 // and of the bodies their colliders belong to, after the step, skipping whatever is gone by then.
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsProbe.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 
 namespace vellorin::testing {
 namespace {
@@ -70,6 +72,29 @@ TEST_F(ContactTest, CollisionsReachTheColliderObjectAndItsBodyObjectOnce) {
     EXPECT_TRUE(near(c.contacts[0].normal, {0, -1, 0}, 0.01f)) << "from the foot toward the ground";
     EXPECT_NEAR(c.relativeVelocity.y, -std::sqrt(2.0f * 9.81f * 0.5f), 0.3f) << "the foot came down from 0.5";
     EXPECT_NEAR(foot.transform().position().y, 0.5f, 0.03f);
+}
+
+TEST_F(ContactTest, EachPartOfABodyEntersATriangleMeshOnItsOwn) {
+    auto& terrain = object("Terrain", {0, 0, 0}).addComponent<MeshCollider>();
+    terrain.setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+    Probe& ground = terrain.gameObject().addComponent<Probe>();
+    GameObject& cart = object("Cart", {0, 3, 0});
+    cart.addComponent<Rigidbody>();
+    std::vector<Probe*> wheels;
+    for (const char* side : {"Left", "Right"}) {
+        GameObject& wheel = world.createObject(side);
+        wheel.transform().setParent(&cart.transform(), false);
+        wheel.transform().setLocalPosition({side[0] == 'L' ? -1.0f : 1.0f, 0, 0});
+        wheel.addComponent<SphereCollider>().radius = 0.5f;
+        wheels.push_back(&wheel.addComponent<Probe>());
+    }
+    run(2.0f);
+    std::vector<std::string> parts;
+    for (const Collision& c : ground.collisions) parts.push_back(c.collider->gameObject().name());
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts, (std::vector<std::string>{"Left", "Right"}));
+    for (Probe* wheel : wheels) EXPECT_EQ(wheel->heard, (std::vector<std::string>{"collision:Terrain"}));
+    EXPECT_NEAR(cart.transform().position().y, 0.5f, 0.02f);
 }
 
 TEST_F(ContactTest, ABouncingPairEntersAgainOnlyAfterSeparating) {

@@ -223,6 +223,22 @@ TEST_F(RigidbodyTest, BadSettingsAreReportedAndReplaced) {
     EXPECT_LT(crate.transform().position().y, 49.0f);
 }
 
+TEST_F(RigidbodyTest, ANonFinitePoseIsReportedAndTheBodyLeftWhereItWas) {
+    LogCapture capture;
+    ground();
+    Rigidbody& crate = ball("Crate", {0, 5, 0}, 0.5f);
+    run(0.2f);
+    crate.transform().setPosition({NAN, 0, 0});
+    run(0.2f);
+    EXPECT_EQ(capture.count("Rigidbody on \"Crate\": the object's pose is not finite; the body stays where it was"), 1u);
+    EXPECT_TRUE(capture.contains("SphereCollider on \"Crate\": the object's pose is not finite"));
+    EXPECT_TRUE(std::isfinite(crate.position().y));
+    EXPECT_NEAR(physics().raycast({{3, 10, 0}, {0, -1, 0}})->point.y, 0.0f, 1e-3f) << "the ground is still there";
+    crate.transform().setPosition({0, 2, 0});
+    run(2.0f);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f) << "back in play once its pose is sound";
+}
+
 TEST_F(RigidbodyTest, DragSlowsABodyDown) {
     Rigidbody& slow = ball("Slow", {0, 0, 0}, 0.5f);
     Rigidbody& free = ball("Free", {10, 0, 0}, 0.5f);
