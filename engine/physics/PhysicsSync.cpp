@@ -48,6 +48,11 @@ float checkedSetting(const Rigidbody& rb, const char* field, float value, float 
     return fallback;
 }
 
+bool sameSettings(const BodySlot::Settings& a, const BodySlot::Settings& b) {
+    return sameBits(a.mass, b.mass) && sameBits(a.drag, b.drag) && sameBits(a.angularDrag, b.angularDrag) &&
+           a.useGravity == b.useGravity && a.isKinematic == b.isKinematic;
+}
+
 } // namespace
 
 void PhysicsScene::sync() {
@@ -61,13 +66,13 @@ void PhysicsScene::sync() {
     // A body resting on something that moved must notice.
     if (staticMoved_)
         for (auto& body : bodies_)
-            if (!body->kinematic) body->body->activate(true);
+            if (!body->kinematic && body->body) body->body->activate(true);
 }
 
 void PhysicsScene::readSettings(BodySlot& body) {
     const Rigidbody& rb = *body.rigidbody;
     const BodySlot::Settings now{rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic};
-    if (body.seen && sameBits(*body.seen, now)) return;
+    if (body.seen && sameSettings(*body.seen, now)) return;
     const float mass = checkedSetting(rb, "mass", now.mass, 1.0f, true);
     body.drag = checkedSetting(rb, "drag", now.drag, 0.0f, false);
     body.angularDrag = checkedSetting(rb, "angularDrag", now.angularDrag, 0.0f, false);
@@ -102,8 +107,8 @@ void PhysicsScene::syncCollider(ColliderSlot& slot) {
     const Collider::ShapeKey key = collider.shapeKey();
     const glm::vec3 scale = transform.lossyScale();
     const bool shapeStale = !slot.built || !sameBits(key, slot.key) || !sameBits(scale, slot.scale);
-    const bool moved = owner != slot.owner || standalone != slot.standalone || trigger != slot.trigger;
-    if (shapeStale || moved || (slot.shape && !slot.placed)) {
+    const bool relocated = owner != slot.owner || standalone != slot.standalone || trigger != slot.trigger;
+    if (shapeStale || relocated || (slot.shape && !slot.placed)) {
         unplace(slot);
         if (shapeStale) {
             slot.shape = collider.buildShape(scale);

@@ -12,7 +12,7 @@ PhysicsWorld& PhysicsWorld::of(World& world) {
     return world.addService(std::make_unique<PhysicsWorld>(world));
 }
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), scene_(std::make_unique<PhysicsScene>(world)) {}
+PhysicsWorld::PhysicsWorld(World& world) : scene_(std::make_unique<PhysicsScene>(world)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

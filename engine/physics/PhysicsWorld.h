@@ -69,7 +69,6 @@ private:
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
 
-    World& world_;
     std::unique_ptr<PhysicsScene> scene_;
 };
 
