@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include <recastnavigation/DetourCrowd.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
 
 #include "engine/base/World.h"
 #include "engine/nav/NavGeometry.h"

@@ -7,11 +7,22 @@
 
 #include "engine/base/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsBaseline.h"
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
+
+// The bare library ray test over the same Bullet world: no filtering, no collider look-up, no hit record.
+bool bareClosestRayTest(vellorin::PhysicsWorld& physics, const vellorin::Ray& ray, float length) {
+    const btVector3 from = vellorin::physics_detail::toBt(ray.origin);
+    const btVector3 to = vellorin::physics_detail::toBt(ray.at(length));
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    physics.bullet().rayTest(from, to, callback);
+    return callback.hasHit();
+}
 
 using namespace vellorin;
 

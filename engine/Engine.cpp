@@ -13,6 +13,9 @@
 #include "engine/base/TypeRegistry.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/NavTypes.h"
+#include "engine/physics/ColliderPointer.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/base/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -24,6 +27,7 @@ void registerEngineTypes(TypeRegistry& registry) {
     registerAnimTypes(registry);
     registerAudioTypes(registry);
     registerNavTypes(registry);
+    registerPhysicsTypes(registry);
     registerRenderTypes(registry);
 }
 
@@ -33,6 +37,8 @@ SceneManager& setUpWorld(World& world, const std::filesystem::path& contentRoot)
     AnimationClipLibrary::of(world).setContentRoot(contentRoot);
     AudioClipLibrary::of(world).setRoot(contentRoot / "sounds");
     Application::of(world);
+    PhysicsWorld::of(world);
+    ColliderPointer::of(world);
     NavMeshWorld::of(world);
     AnimationSystem::of(world);
     AudioSystem::of(world);
