@@ -71,13 +71,10 @@ bool Input::buttonState(std::string_view name, bool (Input::*keyTest)(KeyCode) c
     }
     const ButtonMap& map = it->second;
     return std::any_of(map.keys.begin(), map.keys.end(), [&](KeyCode k) { return (this->*keyTest)(k); }) ||
-           std::any_of(map.mouseButtons.begin(), map.mouseButtons.end(),
-                       [&](int b) { return (this->*mouseTest)(b); });
+           std::any_of(map.mouseButtons.begin(), map.mouseButtons.end(), [&](int b) { return (this->*mouseTest)(b); });
 }
 
-bool Input::GetButton(std::string_view name) const {
-    return buttonState(name, &Input::GetKey, &Input::GetMouseButton);
-}
+bool Input::GetButton(std::string_view name) const { return buttonState(name, &Input::GetKey, &Input::GetMouseButton); }
 bool Input::GetButtonDown(std::string_view name) const {
     return buttonState(name, &Input::GetKeyDown, &Input::GetMouseButtonDown);
 }
@@ -166,8 +163,8 @@ bool Input::applyTouchDown(const InputEvent& event, double now) {
     s.touch.fingerId = finger;
     s.touch.position = event.point;
     s.touch.phase = TouchPhase::Began;
-    const bool again = now - lastTap_.time <= multiTapSeconds &&
-                       glm::distance(event.point, lastTap_.position) < multiTapPixels;
+    const bool again =
+        now - lastTap_.time <= multiTapSeconds && glm::distance(event.point, lastTap_.position) < multiTapPixels;
     s.touch.tapCount = again ? lastTap_.count + 1 : 1;
     s.lastChange = now;
     s.changedThisFrame = true;

@@ -160,7 +160,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<int> fingersChanged_; // fingers that began or ended this frame
     LastTap lastTap_;
-    int mouseFinger_ = -1;            // the finger driving the simulated mouse
+    int mouseFinger_ = -1; // the finger driving the simulated mouse
     MouseFlags held_{}, pressed_{}, released_{};
     glm::vec2 mouse_{0.0f};
     glm::vec2 mouseDelta_{0.0f};

@@ -38,8 +38,7 @@ bool tokenize(std::string_view line, std::vector<Token>& out) {
             i = close + 1;
         } else {
             std::size_t end = i;
-            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' &&
-                   line[end] != '#')
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' && line[end] != '#')
                 ++end;
             out.push_back({std::string(line.substr(i, end - i)), false});
             i = end;
@@ -92,7 +91,8 @@ public:
     bool number(std::string_view field, double& out) {
         const Token* t = take(field);
         if (!t) return false;
-        if (!parseDouble(*t, out)) return fail("field \"" + std::string(field) + "\": expected a number, got \"" + t->text + "\"");
+        if (!parseDouble(*t, out))
+            return fail("field \"" + std::string(field) + "\": expected a number, got \"" + t->text + "\"");
         return true;
     }
     bool number(std::string_view field, float& out) {
@@ -163,10 +163,14 @@ bool readTouch(LineReader& r, ScriptAction& a) {
     std::string what;
     if (!r.word("touch", what)) return false;
     if (what == "cancel") return a.verb = Verb::TouchCancel, r.small("finger", a.id, 1000);
-    if (what == "down") a.verb = Verb::TouchDown;
-    else if (what == "move") a.verb = Verb::TouchMove;
-    else if (what == "up") a.verb = Verb::TouchUp;
-    else return r.fail("field \"touch\": expected down, move, up or cancel, got \"" + what + "\"");
+    if (what == "down")
+        a.verb = Verb::TouchDown;
+    else if (what == "move")
+        a.verb = Verb::TouchMove;
+    else if (what == "up")
+        a.verb = Verb::TouchUp;
+    else
+        return r.fail("field \"touch\": expected down, move, up or cancel, got \"" + what + "\"");
     return r.small("finger", a.id, 1000) && r.place("", a.from);
 }
 
@@ -174,16 +178,22 @@ bool readMouse(LineReader& r, ScriptAction& a) {
     std::string what;
     if (!r.word("mouse", what)) return false;
     if (what == "move") return a.verb = Verb::MouseMove, r.place("", a.from);
-    if (what == "down") a.verb = Verb::MouseDown;
-    else if (what == "up") a.verb = Verb::MouseUp;
-    else return r.fail("field \"mouse\": expected down, up or move, got \"" + what + "\"");
+    if (what == "down")
+        a.verb = Verb::MouseDown;
+    else if (what == "up")
+        a.verb = Verb::MouseUp;
+    else
+        return r.fail("field \"mouse\": expected down, up or move, got \"" + what + "\"");
     return r.small("button", a.id, Input::mouseButtonCount - 1) && r.place("", a.from);
 }
 
 bool readKey(LineReader& r, ScriptAction& a) {
-    if (r.accept("down")) a.verb = Verb::KeyDown;
-    else if (r.accept("up")) a.verb = Verb::KeyUp;
-    else a.verb = Verb::KeyPress;
+    if (r.accept("down"))
+        a.verb = Verb::KeyDown;
+    else if (r.accept("up"))
+        a.verb = Verb::KeyUp;
+    else
+        a.verb = Verb::KeyPress;
     return r.keyName(a.key);
 }
 
@@ -328,13 +338,25 @@ bool InputScript::resolve(const ScriptPlace& place, const ScriptAction& action, 
 void InputScript::start(const ScriptAction& a, Input& input, double elapsed) {
     glm::vec2 p{0.0f}, q{0.0f};
     switch (a.verb) {
-    case Verb::TouchDown: if (resolve(a.from, a, input, p)) input.touchDown(a.id, p); break;
-    case Verb::TouchMove: if (resolve(a.from, a, input, p)) input.touchMove(a.id, p); break;
-    case Verb::TouchUp: if (resolve(a.from, a, input, p)) input.touchUp(a.id, p); break;
+    case Verb::TouchDown:
+        if (resolve(a.from, a, input, p)) input.touchDown(a.id, p);
+        break;
+    case Verb::TouchMove:
+        if (resolve(a.from, a, input, p)) input.touchMove(a.id, p);
+        break;
+    case Verb::TouchUp:
+        if (resolve(a.from, a, input, p)) input.touchUp(a.id, p);
+        break;
     case Verb::TouchCancel: input.touchCancel(a.id); break;
-    case Verb::MouseDown: if (resolve(a.from, a, input, p)) input.mouseButton(a.id, true, p); break;
-    case Verb::MouseUp: if (resolve(a.from, a, input, p)) input.mouseButton(a.id, false, p); break;
-    case Verb::MouseMove: if (resolve(a.from, a, input, p)) input.mouseMove(p); break;
+    case Verb::MouseDown:
+        if (resolve(a.from, a, input, p)) input.mouseButton(a.id, true, p);
+        break;
+    case Verb::MouseUp:
+        if (resolve(a.from, a, input, p)) input.mouseButton(a.id, false, p);
+        break;
+    case Verb::MouseMove:
+        if (resolve(a.from, a, input, p)) input.mouseMove(p);
+        break;
     case Verb::Scroll: input.scroll(a.amount); break;
     case Verb::KeyDown: input.key(a.key, true); break;
     case Verb::KeyUp: input.key(a.key, false); break;

@@ -36,18 +36,31 @@ struct ScriptPlace {
 };
 
 struct ScriptAction {
-    enum class Verb { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Scroll,
-                      KeyDown, KeyUp, KeyPress, Tap, Drag };
+    enum class Verb {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        Scroll,
+        KeyDown,
+        KeyUp,
+        KeyPress,
+        Tap,
+        Drag
+    };
 
     int line = 0;
     bool atFrame = false;
-    double time = 0.0;        // with atFrame false
-    std::uint64_t frame = 0;  // with atFrame true
+    double time = 0.0;       // with atFrame false
+    std::uint64_t frame = 0; // with atFrame true
     Verb verb = Verb::Tap;
-    int id = 0;               // finger or mouse button
+    int id = 0; // finger or mouse button
     ScriptPlace from, to;
-    float duration = 0.0f;    // of a drag, seconds
-    float amount = 0.0f;      // of a scroll
+    float duration = 0.0f; // of a drag, seconds
+    float amount = 0.0f;   // of a scroll
     KeyCode key = KeyCode::None;
 };
 

@@ -7,13 +7,12 @@ namespace vellorin {
 namespace {
 
 constexpr std::array<std::string_view, keyCodeCount> names = {
-    "None",      "Escape",    "Space",     "Return",    "Tab",        "Backspace",  "LeftShift",
-    "LeftControl", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "A",          "B",
-    "C",         "D",         "E",         "F",         "G",          "H",          "I",
-    "J",         "K",         "L",         "M",         "N",          "O",          "P",
-    "Q",         "R",         "S",         "T",         "U",          "V",          "W",
-    "X",         "Y",         "Z",         "Alpha0",    "Alpha1",     "Alpha2",     "Alpha3",
-    "Alpha4",    "Alpha5",    "Alpha6",    "Alpha7",    "Alpha8",     "Alpha9"};
+    "None",    "Escape",    "Space",     "Return",     "Tab",    "Backspace", "LeftShift", "LeftControl",
+    "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "A",      "B",         "C",         "D",
+    "E",       "F",         "G",         "H",          "I",      "J",         "K",         "L",
+    "M",       "N",         "O",         "P",          "Q",      "R",         "S",         "T",
+    "U",       "V",         "W",         "X",          "Y",      "Z",         "Alpha0",    "Alpha1",
+    "Alpha2",  "Alpha3",    "Alpha4",    "Alpha5",     "Alpha6", "Alpha7",    "Alpha8",    "Alpha9"};
 
 } // namespace
 

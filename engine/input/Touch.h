@@ -13,7 +13,7 @@ struct Touch {
     glm::vec2 deltaPosition{0.0f}; // movement since the previous frame
     float deltaTime = 0.0f;        // real seconds since this touch last changed
     TouchPhase phase = TouchPhase::Began;
-    int tapCount = 1;              // 2 for the second of two quick taps at one spot, and so on
+    int tapCount = 1; // 2 for the second of two quick taps at one spot, and so on
 };
 
 } // namespace vellorin

@@ -50,7 +50,8 @@ Space childSpace(const Space& parent, const GameObject& child) {
 
 void place(const GameObject& object, const Space& space, std::vector<PlacedGraphic>& out) {
     for (const auto& c : object.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back({g, space.screen(), space.pixelScale()});
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+            out.push_back({g, space.screen(), space.pixelScale()});
     for (const Transform* child : object.transform().children()) {
         const GameObject& next = child->gameObject();
         if (next.activeInHierarchy()) place(next, childSpace(space, next), out);

@@ -16,8 +16,8 @@ class Graphic;
 
 struct PlacedGraphic {
     Graphic* graphic;
-    Rect screen;       // pixels, origin bottom left
-    float pixelScale;  // pixels per canvas unit, with the scales of the element and its parents
+    Rect screen;      // pixels, origin bottom left
+    float pixelScale; // pixels per canvas unit, with the scales of the element and its parents
 };
 
 // The graphics of the given canvases, each canvas's in hierarchy order (parents before children).

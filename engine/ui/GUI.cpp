@@ -25,7 +25,9 @@ bool GUI::Button(const Rect& position, std::string_view text, const GUIStyle& st
     return c && c->button(position, text, nullptr, style);
 }
 
-bool GUI::Button(const Rect& position, const TextureRef& image) { return Button(position, image, currentSkin().button); }
+bool GUI::Button(const Rect& position, const TextureRef& image) {
+    return Button(position, image, currentSkin().button);
+}
 
 bool GUI::Button(const Rect& position, const TextureRef& image, const GUIStyle& style) {
     GuiContext* c = context();

@@ -22,7 +22,7 @@ enum class ScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
 class GUI {
 public:
     static inline int depth = 0;
-    static inline glm::vec4 color{1.0f};  // multiplies everything drawn; alpha is opacity
+    static inline glm::vec4 color{1.0f};   // multiplies everything drawn; alpha is opacity
     static inline GUISkin* skin = nullptr; // none: the built-in skin
 
     static bool Button(const Rect& position, std::string_view text);

@@ -18,7 +18,7 @@
 namespace vellorin {
 
 struct GUIStyleState {
-    TextureRef background;                  // none: no background is drawn
+    TextureRef background; // none: no background is drawn
     glm::vec4 textColor{0.9f, 0.9f, 0.9f, 1.0f};
 };
 

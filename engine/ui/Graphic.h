@@ -15,9 +15,9 @@ class FontMetrics;
 
 // Where and how one graphic is drawn this frame.
 struct GraphicDraw {
-    Rect rect;                 // pixels, origin top left
-    float pixelScale = 1.0f;   // pixels per canvas unit, the element's scale included
-    glm::vec4 tint{1.0f};      // from a button or slider on the same object (pressed, disabled)
+    Rect rect;               // pixels, origin top left
+    float pixelScale = 1.0f; // pixels per canvas unit, the element's scale included
+    glm::vec4 tint{1.0f};    // from a button or slider on the same object (pressed, disabled)
     const FontMetrics* metrics = nullptr;
 };
 

@@ -56,6 +56,7 @@ bool GuiContext::started(const Component& component) const {
 }
 
 void GuiContext::noteStarting() {
+    seenFrameStart_ = true;
     std::erase_if(started_, [](const auto& entry) { return !entry.second; });
     starting_.clear();
     for (const auto& object : world_.objects()) {
@@ -66,8 +67,9 @@ void GuiContext::noteStarting() {
 }
 
 void GuiContext::confirmStarted() {
+    // One switched off again may have missed its Start; it is looked at again when next switched on.
     for (const auto& ref : starting_)
-        if (ref) started_[ref.get()] = ref;
+        if (ref && ref->isActiveAndEnabled()) started_[ref.get()] = ref;
     starting_.clear();
 }
 
@@ -88,10 +90,20 @@ std::vector<Ref<Component>> GuiContext::participants() const {
 
 glm::vec2 GuiContext::toGui(glm::vec2 p) const { return {p.x, static_cast<float>(world_.screen().height) - p.y}; }
 
-void GuiContext::runPasses() {
+bool GuiContext::runPasses() {
     std::erase_if(depths_, [](const auto& entry) { return !entry.second.owner; });
     groups_.clear();
     drawList_.clear();
+    Event repaint;
+    const glm::vec3 mouse = input_.mousePosition();
+    repaint.mouse = toGui({mouse.x, mouse.y});
+    if (!seenFrameStart_) {
+        event_ = repaint;
+        beginComponent({}, 0);
+        active_ = this;
+        corePassOpen_ = true;
+        return false;
+    }
     const std::vector<Ref<Component>> list = participants();
     for (const Input::GuiEvent& e : input_.guiEvents()) {
         Event event;
@@ -100,14 +112,32 @@ void GuiContext::runPasses() {
         event.mouse = toGui(e.position);
         runPass(event, list);
     }
-    Event repaint;
-    const glm::vec3 mouse = input_.mousePosition();
-    repaint.mouse = toGui({mouse.x, mouse.y});
     runPass(repaint, list);
+    collect();
+    return true;
+}
+
+void GuiContext::endOfFrame() {
+    if (!corePassOpen_) return;
+    corePassOpen_ = false;
+    active_ = nullptr;
+    collect();
+}
+
+void GuiContext::collect() {
     std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.depth > b.depth; });
     for (Group& g : groups_)
         for (DrawCommand& c : g.commands) drawList_.push_back(std::move(c));
     groups_.clear();
+}
+
+void GuiContext::beginComponent(const Ref<Component>& component, int depth) {
+    current_ = component;
+    nextControl_ = 0;
+    GUI::depth = depth;
+    GUI::color = glm::vec4(1.0f);
+    GUI::skin = nullptr;
+    if (event_.type == EventType::Repaint) groups_.push_back({depth, {}});
 }
 
 void GuiContext::runPass(const Event& event, std::vector<Ref<Component>> order) {
@@ -124,12 +154,7 @@ void GuiContext::runPass(const Event& event, std::vector<Ref<Component>> order) 
     for (auto& [depth, ref] : byDepth) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        current_ = ref;
-        nextControl_ = 0;
-        GUI::depth = depthOf(*c);
-        GUI::color = glm::vec4(1.0f);
-        GUI::skin = nullptr;
-        if (repaint) groups_.push_back({GUI::depth, {}});
+        beginComponent(ref, depth);
         c->OnGUI();
         if (ref) depths_[ref.get()] = {ref, GUI::depth};
         if (repaint) groups_.back().depth = GUI::depth;
@@ -204,7 +229,8 @@ void GuiContext::drawStyled(const Rect& rect, std::string_view text, const Textu
 
 void GuiContext::drawText(const Rect& rect, std::string_view text, const GUIStyle& style, const glm::vec4& color) {
     if (text.empty()) return;
-    for (TextLine& line : layoutText(text, rect, style.pixelSize(), style.alignment, style.wordWrap, ui_.fontMetrics())) {
+    for (TextLine& line :
+         layoutText(text, rect, style.pixelSize(), style.alignment, style.wordWrap, ui_.fontMetrics())) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Text;
         c.rect = line.rect;

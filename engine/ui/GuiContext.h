@@ -2,7 +2,9 @@
 // pressed control between passes and collects the repaint pass into a draw list.
 //
 // The core does not say which components have started, so the context works it out: a component that is
-// active and enabled just before the frame's Start calls has been started by the time the GUI runs.
+// active and enabled just before the frame's Start calls has been started by the time the GUI runs. In the
+// frame the context is created it has not seen that moment; it then lets the core run its plain single
+// pass and only collects what is drawn.
 #pragma once
 
 #include <optional>
@@ -35,7 +37,9 @@ public:
     // Frame points: just before Start calls, after the frame's updates, and the GUI step itself.
     void noteStarting();
     void confirmStarted();
-    void runPasses();
+    // False when the core must run its own pass this frame (see above); endOfFrame then closes it.
+    bool runPasses();
+    void endOfFrame();
 
     const DrawList& drawList() const { return drawList_; }
     int depthOf(const Component& component) const;
@@ -68,6 +72,8 @@ private:
     bool started(const Component& component) const;
     std::vector<Ref<Component>> participants() const;
     void runPass(const Event& event, std::vector<Ref<Component>> order);
+    void beginComponent(const Ref<Component>& component, int depth);
+    void collect();
     glm::vec2 toGui(glm::vec2 screenPoint) const;
     bool isHot(int control) const;
     void drawStyled(const Rect& rect, std::string_view text, const TextureRef* image, const GUIStyle& style,
@@ -82,6 +88,8 @@ private:
     const UiSystem& ui_;
     std::unordered_map<const Component*, Ref<Component>> started_;
     std::vector<Ref<Component>> starting_;
+    bool seenFrameStart_ = false;
+    bool corePassOpen_ = false;
     std::unordered_map<const Component*, Depth> depths_;
     Event event_;
     Ref<Component> current_;

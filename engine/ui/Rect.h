@@ -22,7 +22,9 @@ struct Rect {
     glm::vec2 size() const { return {width, height}; }
     glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges at the minimum are inside, edges at the maximum are not.
-    bool Contains(glm::vec2 point) const { return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height; }
+    bool Contains(glm::vec2 point) const {
+        return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
+    }
     bool Contains(float px, float py) const { return Contains(glm::vec2(px, py)); }
 
     friend bool operator==(const Rect&, const Rect&) = default;

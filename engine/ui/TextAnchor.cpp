@@ -4,8 +4,8 @@
 
 namespace vellorin {
 namespace {
-constexpr std::string_view names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",  "MiddleLeft", "MiddleCenter",
-                                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr std::string_view names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                      "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 } // namespace
 
 const char* FieldCodec<TextAnchor>::typeName() { return "a text anchor"; }

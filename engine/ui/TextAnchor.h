@@ -5,7 +5,17 @@
 
 namespace vellorin {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // 0 left/upper, 1 centre/middle, 2 right/lower.
 inline int horizontalPart(TextAnchor a) { return static_cast<int>(a) % 3; }

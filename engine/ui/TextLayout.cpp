@@ -33,8 +33,10 @@ std::vector<TextLine> layoutText(std::string_view text, const Rect& box, float f
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view paragraph = text.substr(start, end - start);
-        if (wrap) wrapParagraph(paragraph, box.width, fontSize, metrics, lines);
-        else lines.emplace_back(paragraph);
+        if (wrap)
+            wrapParagraph(paragraph, box.width, fontSize, metrics, lines);
+        else
+            lines.emplace_back(paragraph);
         start = end + 1;
     }
 

@@ -17,8 +17,10 @@ bool FieldCodec<TextureRef>::decode(const nlohmann::json& value, TextureRef& out
 }
 
 void FieldCodec<TextureRef>::encode(const TextureRef& in, nlohmann::json& out) {
-    if (in) out = in.name;
-    else out = nullptr;
+    if (in)
+        out = in.name;
+    else
+        out = nullptr;
 }
 
 } // namespace vellorin

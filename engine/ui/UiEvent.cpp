@@ -43,11 +43,16 @@ void run(const UiCall& call, GameObject& source, std::string_view eventName, con
 }
 
 bool decodeArgument(const nlohmann::json& j, Value& out, FieldContext& ctx) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else return ctx.fail("argument: expected a number, a string or true/false"), false;
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = j.get<int>();
+    else if (j.is_number())
+        out = j.get<float>();
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return ctx.fail("argument: expected a number, a string or true/false"), false;
     return true;
 }
 
@@ -73,7 +78,8 @@ bool decodeCall(const nlohmann::json& j, UiCall& call, FieldContext& ctx) {
     }
     if (!call.component.empty()) {
         const TypeInfo* type = TypeRegistry::global().find(call.component);
-        if (!type) return ctx.fail("call \"" + call.operation + "\": no component type \"" + call.component + "\""), false;
+        if (!type)
+            return ctx.fail("call \"" + call.operation + "\": no component type \"" + call.component + "\""), false;
         if (!type->op(call.operation))
             return ctx.fail(call.component + " has no operation \"" + call.operation + "\""), false;
     }
@@ -81,10 +87,14 @@ bool decodeCall(const nlohmann::json& j, UiCall& call, FieldContext& ctx) {
 }
 
 void encodeArgument(const Value& v, nlohmann::json& out) {
-    if (auto b = std::get_if<bool>(&v)) out = *b;
-    else if (auto i = std::get_if<int>(&v)) out = *i;
-    else if (auto f = std::get_if<float>(&v)) out = *f;
-    else if (auto s = std::get_if<std::string>(&v)) out = *s;
+    if (auto b = std::get_if<bool>(&v))
+        out = *b;
+    else if (auto i = std::get_if<int>(&v))
+        out = *i;
+    else if (auto f = std::get_if<float>(&v))
+        out = *f;
+    else if (auto s = std::get_if<std::string>(&v))
+        out = *s;
 }
 
 } // namespace
@@ -139,4 +149,3 @@ void FieldCodec<UiEvent>::encode(const UiEvent& in, nlohmann::json& out) {
 }
 
 } // namespace vellorin
-

@@ -134,8 +134,10 @@ void UiSystem::deliverPointerEvents(World&) {
             for (const Press& p : presses_)
                 if (p.pointerId == e.pointerId && p.target) p.target->pointerDrag(e.position, screenRectOf(*p.target));
         } else if (auto press = release(e.pointerId); press && press->target) {
-            if (e.type == Type::Up) press->target->pointerUp(e.position, hit(e.position) == press->target.get());
-            else press->target->pointerCancel();
+            if (e.type == Type::Up)
+                press->target->pointerUp(e.position, hit(e.position) == press->target.get());
+            else
+                press->target->pointerCancel();
         }
     }
 }
@@ -144,9 +146,8 @@ void UiSystem::afterUpdate(World&) { gui_->confirmStarted(); }
 
 void UiSystem::render(World&) { canvasList_ = layoutCanvasesNow(); }
 
-bool UiSystem::runGuiPasses(World&) {
-    gui_->runPasses();
-    return true;
-}
+bool UiSystem::runGuiPasses(World&) { return gui_->runPasses(); }
+
+void UiSystem::endOfFrame(World&) { gui_->endOfFrame(); }
 
 } // namespace vellorin

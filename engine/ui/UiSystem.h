@@ -61,6 +61,7 @@ public:
     void afterUpdate(World& world) override;
     void render(World& world) override;
     bool runGuiPasses(World& world) override;
+    void endOfFrame(World& world) override;
 
 private:
     struct Press {

@@ -44,7 +44,8 @@ public:
                 << " d" << t.deltaPosition.x << "," << t.deltaPosition.y << " x" << t.tapCount;
         for (int b = 0; b < 3; ++b)
             if (in.GetMouseButton(b) || in.GetMouseButtonDown(b) || in.GetMouseButtonUp(b))
-                out << " mouse" << b << (in.GetMouseButtonDown(b) ? " down" : "") << (in.GetMouseButtonUp(b) ? " up" : "");
+                out << " mouse" << b << (in.GetMouseButtonDown(b) ? " down" : "")
+                    << (in.GetMouseButtonUp(b) ? " up" : "");
         out << " at " << in.mousePosition().x << "," << in.mousePosition().y;
         if (float s = in.GetAxis("Mouse ScrollWheel")) out << " scroll " << s;
         for (KeyCode k : {KeyCode::Escape, KeyCode::W, KeyCode::Space})
@@ -159,17 +160,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"at 0 tap 10", "level.input:1: field \"y\": missing"},
         BadLine{"frame 2 tap 10 10\nat soon tap 1 1", "level.input:2: field \"time\": expected a number, got \"soon\""},
-        BadLine{"# header\n\n  at 1 tapp 1 2",
-                "level.input:3: field \"action\": unknown action \"tapp\"; expected tap, drag, touch, mouse, scroll or key"},
+        BadLine{"# header\n\n  at 1 tapp 1 2", "level.input:3: field \"action\": unknown action \"tapp\"; expected "
+                                               "tap, drag, touch, mouse, scroll or key"},
         BadLine{"at 1 key Esc", "level.input:1: field \"key\": unknown key \"Esc\""},
-        BadLine{"frame -1 tap 1 1", "level.input:1: field \"frame\": expected a whole number from 0 to 1000000000, got \"-1\""},
+        BadLine{"frame -1 tap 1 1",
+                "level.input:1: field \"frame\": expected a whole number from 0 to 1000000000, got \"-1\""},
         BadLine{"at -2 tap 1 1", "level.input:1: field \"time\": must not be negative"},
-        BadLine{"at 1 drag 0 0 400 0 over 1", "level.input:1: field \"to\": expected the word to before the end of the drag"},
+        BadLine{"at 1 drag 0 0 400 0 over 1",
+                "level.input:1: field \"to\": expected the word to before the end of the drag"},
         BadLine{"at 1 drag 0 0 to 4 0 over", "level.input:1: field \"duration\": missing"},
         BadLine{"at 1 tap 1 2 3", "level.input:1: unexpected \"3\" after the event"},
         BadLine{"at 1 tap \"Play", "level.input:1: a quoted name is not closed"},
-        BadLine{"at 1 mouse down 7 1 2", "level.input:1: field \"button\": expected a whole number from 0 to 4, got \"7\""},
-        BadLine{"at 1 touch press 0 1 2", "level.input:1: field \"touch\": expected down, move, up or cancel, got \"press\""},
+        BadLine{"at 1 mouse down 7 1 2",
+                "level.input:1: field \"button\": expected a whole number from 0 to 4, got \"7\""},
+        BadLine{"at 1 touch press 0 1 2",
+                "level.input:1: field \"touch\": expected down, move, up or cancel, got \"press\""},
         BadLine{"soon tap 1 1", "level.input:1: field \"when\": expected at SECONDS or frame N, got \"soon\""}));
 
 TEST(InputScriptTest, ABadScriptIsReportedAndPlaysNothing) {

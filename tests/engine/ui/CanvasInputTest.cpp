@@ -202,7 +202,8 @@ TEST_F(SliderTest, ABrokenBindingIsReportedWithTheSliderAndTheOperation) {
     s.onValueChanged.calls[0].operation = "Zoooom";
     LogCapture capture;
     s.setValue(4);
-    EXPECT_TRUE(capture.contains("\"Slider\" onValueChanged call \"Zoooom\": \"GameController\" has no Receiver with that operation"))
+    EXPECT_TRUE(capture.contains(
+        "\"Slider\" onValueChanged call \"Zoooom\": \"GameController\" has no Receiver with that operation"))
         << (capture.lines().empty() ? "" : capture.lines()[0]);
     target.destroy();
     step();

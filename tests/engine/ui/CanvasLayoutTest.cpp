@@ -31,11 +31,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}, {1, 1}, {350, 250, 100, 100}},
         LayoutCase{"stretched", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {1, 1}, {0, 0, 800, 600}},
-        LayoutCase{"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, {1, 1}, {10, 20, 780, 560}},
+        LayoutCase{
+            "stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, {1, 1}, {10, 20, 780, 560}},
         LayoutCase{"bottom left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 40}, {1, 1}, {10, 540, 50, 40}},
         LayoutCase{"top right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1, 1}, {690, 10, 100, 50}},
         LayoutCase{"bar at half width", {0, .5f}, {0, .5f}, {0, .5f}, {0, 0}, {200, 20}, {.5f, 1}, {0, 290, 100, 20}},
-        LayoutCase{"scaled about its centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}, {2, 1},
+        LayoutCase{"scaled about its centre",
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {0, 0},
+                   {100, 100},
+                   {2, 1},
                    {300, 250, 200, 100}},
         LayoutCase{"top strip", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 60}, {1, 1}, {0, 0, 800, 60}}));
 

@@ -228,6 +228,24 @@ TEST_F(UiFixture, DisabledComponentsGetNoGuiPass) {
     EXPECT_TRUE(ui.guiDrawList().empty());
 }
 
+TEST(GuiInANewWorld, TheFrameTheUiIsCreatedInStillRunsAndDrawsTheGui) {
+    class MakesUi : public Component {
+    public:
+        static void describe(Describe<MakesUi>&) {}
+        void Update() override { UiSystem::of(world()); }
+    };
+    World world;
+    auto& picture = world.createObject("Scope").addComponent<GuiPicture>();
+    picture.alpha = 0.5f;
+    world.createObject("menu").addComponent<MakesUi>();
+    world.step(frame);
+    UiSystem& ui = UiSystem::of(world);
+    ASSERT_EQ(ui.guiDrawList().size(), 1u);
+    EXPECT_FLOAT_EQ(ui.guiDrawList()[0].color.a, 0.5f);
+    world.step(frame);
+    EXPECT_EQ(ui.guiDrawList().size(), 1u);
+}
+
 TEST(GuiOutsideAPass, IsReportedOnceAndDoesNothing) {
     LogCapture capture;
     EXPECT_FALSE(GUI::Button(Rect(0, 0, 10, 10), "x"));

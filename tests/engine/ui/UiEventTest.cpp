@@ -25,7 +25,9 @@ public:
         fail("no object with id " + value.dump());
         return nullptr;
     }
-    Component* resolveComponent(const nlohmann::json&, bool (*)(Component*), std::string_view) override { return nullptr; }
+    Component* resolveComponent(const nlohmann::json&, bool (*)(Component*), std::string_view) override {
+        return nullptr;
+    }
     bool hasTemplate(std::string_view) override { return false; }
     World& world() override { return world_; }
 
@@ -125,17 +127,17 @@ TEST_P(UiEventErrors, AreReportedAndLeaveTheFieldAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiEventErrors,
-    ::testing::Values(
-        BadBinding{R"({"operation": "Clicked"})", "expected a list of calls"},
-        BadBinding{R"([{"target": "gc"}])", "a call needs an \"operation\""},
-        BadBinding{R"([{"operation": "Clicked"}])", "call \"Clicked\" needs a \"target\" or a \"targetName\""},
-        BadBinding{R"([{"target": "nobody", "operation": "Clicked"}])", "no object with id \"nobody\""},
-        BadBinding{R"([{"target": "gc", "component": "Missing", "operation": "Clicked"}])",
-                   "call \"Clicked\": no component type \"Missing\""},
-        BadBinding{R"([{"target": "gc", "component": "Receiver", "operation": "Click"}])",
-                   "Receiver has no operation \"Click\""},
-        BadBinding{R"([{"target": "gc", "operation": "Zoom", "argument": [1]}])",
-                   "argument: expected a number, a string or true/false"}));
+    ::testing::Values(BadBinding{R"({"operation": "Clicked"})", "expected a list of calls"},
+                      BadBinding{R"([{"target": "gc"}])", "a call needs an \"operation\""},
+                      BadBinding{R"([{"operation": "Clicked"}])",
+                                 "call \"Clicked\" needs a \"target\" or a \"targetName\""},
+                      BadBinding{R"([{"target": "nobody", "operation": "Clicked"}])", "no object with id \"nobody\""},
+                      BadBinding{R"([{"target": "gc", "component": "Missing", "operation": "Clicked"}])",
+                                 "call \"Clicked\": no component type \"Missing\""},
+                      BadBinding{R"([{"target": "gc", "component": "Receiver", "operation": "Click"}])",
+                                 "Receiver has no operation \"Click\""},
+                      BadBinding{R"([{"target": "gc", "operation": "Zoom", "argument": [1]}])",
+                                 "argument: expected a number, a string or true/false"}));
 
 TEST_F(UiEventTest, SlidersAndTextsReadTheirFieldsFromContent) {
     GameObject& o = world.createObject("Slider");
@@ -157,10 +159,9 @@ TEST_F(UiEventTest, SlidersAndTextsReadTheirFieldsFromContent) {
 TEST_F(UiEventTest, SkinsReadFromContentKeepTheBuiltInLooksTheyDoNotMention) {
     GUISkin skin;
     TestContext ctx(world);
-    ASSERT_TRUE(FieldCodec<GUISkin>::decode(
-        nlohmann::json::parse(R"({"button": {"fontSize": 20, "normal": {"background": "ui/btn"}},
-                                  "customStyles": [{"alignment": "LowerRight", "active": {"textColor": [1, 0, 0, 1]}}]})"),
-        skin, ctx));
+    const char* content = R"({"button": {"fontSize": 20, "normal": {"background": "ui/btn"}},
+        "customStyles": [{"alignment": "LowerRight", "active": {"textColor": [1, 0, 0, 1]}}]})";
+    ASSERT_TRUE(FieldCodec<GUISkin>::decode(nlohmann::json::parse(content), skin, ctx));
     EXPECT_EQ(skin.button.fontSize, 20);
     EXPECT_EQ(skin.button.normal.background.name, "ui/btn");
     EXPECT_EQ(skin.button.alignment, TextAnchor::MiddleCenter);
@@ -168,7 +169,8 @@ TEST_F(UiEventTest, SkinsReadFromContentKeepTheBuiltInLooksTheyDoNotMention) {
     EXPECT_EQ(skin.customStyles[0].alignment, TextAnchor::LowerRight);
     EXPECT_EQ(skin.customStyles[0].active.textColor, glm::vec4(1, 0, 0, 1));
 
-    EXPECT_FALSE(FieldCodec<GUISkin>::decode(nlohmann::json::parse(R"({"button": {"normal": {"colour": 1}}})"), skin, ctx));
+    EXPECT_FALSE(
+        FieldCodec<GUISkin>::decode(nlohmann::json::parse(R"({"button": {"normal": {"colour": 1}}})"), skin, ctx));
     EXPECT_EQ(ctx.errors.back(), "button: normal: unknown setting \"colour\"");
     EXPECT_EQ(skin.button.fontSize, 20) << "a skin that fails to read is left as it was";
 }
