@@ -137,16 +137,19 @@ void GuiContext::beginComponent(const Ref<Component>& component, int depth) {
     GUI::depth = depth;
     GUI::color = glm::vec4(1.0f);
     GUI::skin = nullptr;
-    if (event_.type == EventType::Repaint) groups_.push_back({depth, {}});
+    drawing_ = false;
 }
 
-void GuiContext::runPass(const Event& event, std::vector<Ref<Component>> order) {
+void GuiContext::runPass(const Event& event, const std::vector<Ref<Component>>& order) {
     const bool repaint = event.type == EventType::Repaint;
     // Deepest first for drawing, so the lowest depth ends on top; the reverse for input.
     std::vector<std::pair<int, Ref<Component>>> byDepth;
-    for (auto& ref : order)
-        if (ref) byDepth.emplace_back(depthOf(*ref), std::move(ref));
-    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    byDepth.reserve(order.size());
+    for (const auto& ref : order)
+        if (ref) byDepth.emplace_back(depthOf(*ref), ref);
+    const auto deeper = [](const auto& a, const auto& b) { return a.first > b.first; };
+    if (!std::is_sorted(byDepth.begin(), byDepth.end(), deeper))
+        std::stable_sort(byDepth.begin(), byDepth.end(), deeper);
     if (!repaint) std::reverse(byDepth.begin(), byDepth.end());
 
     event_ = event;
@@ -156,8 +159,8 @@ void GuiContext::runPass(const Event& event, std::vector<Ref<Component>> order) 
         if (!c || !c->isActiveAndEnabled()) continue;
         beginComponent(ref, depth);
         c->OnGUI();
-        if (ref) depths_[ref.get()] = {ref, GUI::depth};
-        if (repaint) groups_.back().depth = GUI::depth;
+        if (ref && GUI::depth != depth) depths_[ref.get()] = {ref, GUI::depth};
+        if (repaint && drawing_) groups_.back().depth = GUI::depth;
     }
     active_ = nullptr;
     current_ = {};
@@ -242,7 +245,10 @@ void GuiContext::drawText(const Rect& rect, std::string_view text, const GUIStyl
 }
 
 void GuiContext::push(DrawCommand command) {
-    if (groups_.empty()) return;
+    if (event_.type != EventType::Repaint) return;
+    // Most components draw nothing; a group is opened for those that do.
+    if (!drawing_) groups_.push_back({GUI::depth, {}});
+    drawing_ = true;
     if (current_) command.source = current_->gameObject().name();
     groups_.back().commands.push_back(std::move(command));
 }

@@ -71,7 +71,7 @@ private:
 
     bool started(const Component& component) const;
     std::vector<Ref<Component>> participants() const;
-    void runPass(const Event& event, std::vector<Ref<Component>> order);
+    void runPass(const Event& event, const std::vector<Ref<Component>>& order);
     void beginComponent(const Ref<Component>& component, int depth);
     void collect();
     glm::vec2 toGui(glm::vec2 screenPoint) const;
@@ -94,6 +94,7 @@ private:
     Event event_;
     Ref<Component> current_;
     int nextControl_ = 0;
+    bool drawing_ = false; // the current component has drawn in this repaint pass
     Control hot_;
     std::vector<Group> groups_;
     DrawList drawList_;

@@ -70,8 +70,15 @@ std::vector<Canvas*> UiSystem::drawnCanvases() const {
 
 DrawList UiSystem::layoutCanvasesNow() const {
     DrawList out;
+    layoutInto(out);
+    return out;
+}
+
+void UiSystem::layoutInto(DrawList& out) const {
     const int height = world_.screen().height;
-    for (const PlacedGraphic& p : layoutCanvases(drawnCanvases(), world_.screen())) {
+    const std::vector<PlacedGraphic> placed = layoutCanvases(drawnCanvases(), world_.screen());
+    out.reserve(out.size() + placed.size());
+    for (const PlacedGraphic& p : placed) {
         GraphicDraw at;
         at.rect = toGui(p.screen, height);
         at.pixelScale = p.pixelScale;
@@ -79,7 +86,6 @@ DrawList UiSystem::layoutCanvasesNow() const {
         at.metrics = metrics_.get();
         p.graphic->draw(at, out);
     }
-    return out;
 }
 
 std::optional<Rect> UiSystem::guiRect(const GameObject& object) const {
@@ -144,7 +150,10 @@ void UiSystem::deliverPointerEvents(World&) {
 
 void UiSystem::afterUpdate(World&) { gui_->confirmStarted(); }
 
-void UiSystem::render(World&) { canvasList_ = layoutCanvasesNow(); }
+void UiSystem::render(World&) {
+    canvasList_.clear(); // keeps its storage from frame to frame
+    layoutInto(canvasList_);
+}
 
 bool UiSystem::runGuiPasses(World&) { return gui_->runPasses(); }
 

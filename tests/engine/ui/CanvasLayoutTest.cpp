@@ -5,6 +5,8 @@
 namespace vellorin::testing {
 namespace {
 
+using CanvasLayoutTest = UiFixture;
+
 struct LayoutCase {
     const char* what;
     glm::vec2 anchorMin, anchorMax, pivot, position, size, scale;
@@ -46,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {300, 250, 200, 100}},
         LayoutCase{"top strip", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 60}, {1, 1}, {0, 0, 800, 60}}));
 
-TEST_F(UiFixture, ChildrenLayOutInsideTheirParentAndTakeItsScale) {
+TEST_F(CanvasLayoutTest, ChildrenLayOutInsideTheirParentAndTakeItsScale) {
     GameObject& canvas = makeCanvas("Canvas");
     GameObject& panel = element("panel", canvas, {-200, 0}, {400, 300}); // centre at (200, 300)
     panel.transform().setLocalScale({0.5f, 0.5f, 1.0f});
@@ -55,7 +57,7 @@ TEST_F(UiFixture, ChildrenLayOutInsideTheirParentAndTakeItsScale) {
     EXPECT_EQ(ui.guiRect(corner), Rect(290, 215, 20, 20));
 }
 
-TEST_F(UiFixture, CanvasScalesWithTheScreenByWidthHeightOrBetween) {
+TEST_F(CanvasLayoutTest, CanvasScalesWithTheScreenByWidthHeightOrBetween) {
     GameObject& canvasObject = makeCanvas("Canvas");
     Canvas& canvas = *canvasObject.getComponent<Canvas>();
     GameObject& e = element("e", canvasObject, {0, 0}, {100, 100});
@@ -75,7 +77,7 @@ TEST_F(UiFixture, CanvasScalesWithTheScreenByWidthHeightOrBetween) {
     EXPECT_FLOAT_EQ(canvas.pixelScale(world.screen()), 1.0f) << "a missing reference size does not divide by zero";
 }
 
-TEST_F(UiFixture, ElementsOutsideActiveCanvasesHaveNoRectangle) {
+TEST_F(CanvasLayoutTest, ElementsOutsideActiveCanvasesHaveNoRectangle) {
     GameObject& canvas = makeCanvas("Canvas");
     GameObject& e = element("e", canvas, {0, 0}, {10, 10});
     GameObject& loose = world.createObject("loose");

@@ -7,13 +7,15 @@
 namespace vellorin::testing {
 namespace {
 
+using DrawListTest = UiFixture;
+
 std::vector<std::string> sources(const DrawList& list) {
     std::vector<std::string> out;
     for (const DrawCommand& c : list) out.push_back(c.source);
     return out;
 }
 
-TEST_F(UiFixture, CanvasesDrawBySortOrderAndElementsParentsFirst) {
+TEST_F(DrawListTest, CanvasesDrawBySortOrderAndElementsParentsFirst) {
     GameObject& hud = makeCanvas("GamePlayCanvas", 0);
     GameObject& dialogue = makeCanvas("DialogueCanvas", 5);
     element("PauseMenu", dialogue, {0, 0}, {300, 200}).addComponent<Image>();
@@ -30,7 +32,7 @@ TEST_F(UiFixture, CanvasesDrawBySortOrderAndElementsParentsFirst) {
     EXPECT_EQ(ui.canvasDrawList().front().source, "PauseMenu");
 }
 
-TEST_F(UiFixture, HiddenObjectsAndDisabledGraphicsAreNotDrawn) {
+TEST_F(DrawListTest, HiddenObjectsAndDisabledGraphicsAreNotDrawn) {
     GameObject& hud = makeCanvas("Canvas");
     GameObject& panel = element("Panel", hud, {0, 0}, {300, 200});
     panel.addComponent<Image>();
@@ -49,7 +51,7 @@ TEST_F(UiFixture, HiddenObjectsAndDisabledGraphicsAreNotDrawn) {
     EXPECT_TRUE(ui.canvasDrawList().empty());
 }
 
-TEST_F(UiFixture, ImagesCarryTextureColourAndTheTintOfTheirButton) {
+TEST_F(DrawListTest, ImagesCarryTextureColourAndTheTintOfTheirButton) {
     GameObject& hud = makeCanvas("Canvas");
     Button& kit = button("healthIncreaserBtn", hud, {0, 0}, {100, 100});
     Image& image = *kit.gameObject().getComponent<Image>();
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{TextAnchor::LowerRight, true, {"Mission 2 :", "Engage"}, {{350, 302, 110, 24}, {400, 326, 60, 24}}},
         TextCase{TextAnchor::UpperCenter, true, {"Mission 2 :", "Engage"}, {{345, 250, 110, 24}, {370, 274, 60, 24}}}));
 
-TEST_F(UiFixture, LongLinesWrapBetweenWordsAndFontsScaleWithTheCanvas) {
+TEST_F(DrawListTest, LongLinesWrapBetweenWordsAndFontsScaleWithTheCanvas) {
     GameObject& hud = makeCanvas("Canvas");
     hud.getComponent<Canvas>()->scaleFactor = 2.0f;
     Text& text = element("TextObj", hud, {0, 0}, {45, 100}).addComponent<Text>();
@@ -128,7 +130,7 @@ public:
     void OnGUI() override { GUI::DrawTexture(Rect(0, 0, 800, 600), TextureRef{"scope"}); }
 };
 
-TEST_F(UiFixture, TheFrameListDrawsTheGuiOverTheCanvases) {
+TEST_F(DrawListTest, TheFrameListDrawsTheGuiOverTheCanvases) {
     GameObject& hud = makeCanvas("Canvas", 100);
     element("Slider", hud, {0, 0}, {40, 400}).addComponent<Image>();
     world.createObject("Gun").addComponent<Overlay>();

@@ -8,6 +8,8 @@
 namespace vellorin::testing {
 namespace {
 
+using GuiTest = UiFixture;
+
 // A GUI component that draws one button and counts what happens to it.
 class GuiButton : public Component {
 public:
@@ -43,7 +45,7 @@ public:
 // GUI coordinates have their origin top left; touches bottom left. (150, 150) on the GUI is (150, 450) here.
 constexpr glm::vec2 onButton{150, 450};
 
-TEST_F(UiFixture, GuiButtonAnswersTrueOnceForAPressAndReleaseOverIt) {
+TEST_F(GuiTest, GuiButtonAnswersTrueOnceForAPressAndReleaseOverIt) {
     auto& b = world.createObject("fire").addComponent<GuiButton>();
     step();
     EXPECT_EQ(b.passes, 1) << "a frame without input has only the repaint pass";
@@ -60,7 +62,7 @@ TEST_F(UiFixture, GuiButtonAnswersTrueOnceForAPressAndReleaseOverIt) {
     EXPECT_EQ(b.clicks, 1);
 }
 
-TEST_F(UiFixture, GuiButtonReleasedElsewhereOrPressedElsewhereDoesNotAnswer) {
+TEST_F(GuiTest, GuiButtonReleasedElsewhereOrPressedElsewhereDoesNotAnswer) {
     auto& b = world.createObject("fire").addComponent<GuiButton>();
     tap(onButton, {700, 100});
     tap({700, 100}, onButton);
@@ -69,7 +71,7 @@ TEST_F(UiFixture, GuiButtonReleasedElsewhereOrPressedElsewhereDoesNotAnswer) {
     EXPECT_EQ(b.clicks, 1);
 }
 
-TEST_F(UiFixture, LowerDepthIsDrawnOnTopAndTakesTheClick) {
+TEST_F(GuiTest, LowerDepthIsDrawnOnTopAndTakesTheClick) {
     auto& back = world.createObject("back").addComponent<GuiButton>();
     auto& front = world.createObject("front").addComponent<GuiButton>();
     back.setDepth = front.setDepth = true;
@@ -94,7 +96,7 @@ TEST_F(UiFixture, LowerDepthIsDrawnOnTopAndTakesTheClick) {
     EXPECT_EQ(front.clicks, 1);
 }
 
-TEST_F(UiFixture, AtEqualDepthTheLaterComponentIsOnTop) {
+TEST_F(GuiTest, AtEqualDepthTheLaterComponentIsOnTop) {
     auto& first = world.createObject("first").addComponent<GuiButton>();
     auto& second = world.createObject("second").addComponent<GuiButton>();
     tap(onButton);
@@ -103,7 +105,7 @@ TEST_F(UiFixture, AtEqualDepthTheLaterComponentIsOnTop) {
     EXPECT_EQ(ui.guiDrawList().back().source, "second");
 }
 
-TEST_F(UiFixture, GuiColourSetsOpacityAndStartsWhiteForEachComponent) {
+TEST_F(GuiTest, GuiColourSetsOpacityAndStartsWhiteForEachComponent) {
     auto& blood = world.createObject("OnScreenBlood").addComponent<GuiPicture>();
     auto& scope = world.createObject("Scope").addComponent<GuiPicture>();
     blood.alpha = 0.4f;
@@ -118,7 +120,7 @@ TEST_F(UiFixture, GuiColourSetsOpacityAndStartsWhiteForEachComponent) {
     EXPECT_FLOAT_EQ(drawn[1].color.a, 1.0f);
 }
 
-TEST_F(UiFixture, TexturesScaleToFitOrCropWhenTheirSizeIsKnown) {
+TEST_F(GuiTest, TexturesScaleToFitOrCropWhenTheirSizeIsKnown) {
     ui.setTextureSizes([](std::string_view name) -> std::optional<glm::vec2> {
         if (name == "wide") return glm::vec2(400, 100);
         return std::nullopt;
@@ -152,7 +154,7 @@ public:
     }
 };
 
-TEST_F(UiFixture, SkinStylesGiveBackgroundsPressedLooksFontSizeAndAlignment) {
+TEST_F(GuiTest, SkinStylesGiveBackgroundsPressedLooksFontSizeAndAlignment) {
     auto& screen = world.createObject("SelectionLevel").addComponent<SkinnedScreen>();
     screen.myskin.customStyles.resize(2);
     screen.myskin.customStyles[0].normal.background = TextureRef{"next"};
@@ -178,7 +180,7 @@ TEST_F(UiFixture, SkinStylesGiveBackgroundsPressedLooksFontSizeAndAlignment) {
     EXPECT_EQ(ui.guiDrawList()[0].texture, "next");
 }
 
-TEST_F(UiFixture, OneGuiPassPerInputEventThenARepaint) {
+TEST_F(GuiTest, OneGuiPassPerInputEventThenARepaint) {
     auto& b = world.createObject("fire").addComponent<GuiButton>();
     step();
     b.passes = 0;
@@ -189,7 +191,7 @@ TEST_F(UiFixture, OneGuiPassPerInputEventThenARepaint) {
     EXPECT_EQ(b.passes, 4);
 }
 
-TEST_F(UiFixture, ComponentsMadeDuringAFrameGetTheirFirstGuiPassAfterTheirStart) {
+TEST_F(GuiTest, ComponentsMadeDuringAFrameGetTheirFirstGuiPassAfterTheirStart) {
     class Late : public Component {
     public:
         static void describe(Describe<Late>&) {}
@@ -219,7 +221,7 @@ TEST_F(UiFixture, ComponentsMadeDuringAFrameGetTheirFirstGuiPassAfterTheirStart)
     EXPECT_FALSE(spawner.late->guiBeforeStart);
 }
 
-TEST_F(UiFixture, DisabledComponentsGetNoGuiPass) {
+TEST_F(GuiTest, DisabledComponentsGetNoGuiPass) {
     auto& b = world.createObject("fire").addComponent<GuiButton>();
     step();
     b.setEnabled(false);
