@@ -290,6 +290,7 @@ bool InputScript::playFile(const std::filesystem::path& path) {
 }
 
 void InputScript::play(std::vector<ScriptAction> actions, std::string source) {
+    stop();
     actions_ = std::move(actions);
     source_ = std::move(source);
     fired_.assign(actions_.size(), false);
@@ -299,6 +300,13 @@ void InputScript::play(std::vector<ScriptAction> actions, std::string source) {
 }
 
 void InputScript::stop() {
+    // Fingers and keys the script is holding are let go, so nothing stays pressed after it.
+    for (const Ongoing& o : ongoing_) {
+        if (o.action->verb == Verb::KeyPress)
+            input_.key(o.action->key, false);
+        else
+            input_.touchCancel(o.action->id);
+    }
     playing_ = false;
     ongoing_.clear();
 }

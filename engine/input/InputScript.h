@@ -84,6 +84,7 @@ public:
     bool play(std::string_view text, std::string_view source = "script");
     bool playFile(const std::filesystem::path& path);
     void play(std::vector<ScriptAction> actions, std::string source);
+    // Lets go of the taps, drags and key presses under way.
     void stop();
     bool playing() const { return playing_; }
     // Every event has been fed and no tap, key press or drag is still under way.

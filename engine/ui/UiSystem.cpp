@@ -114,8 +114,9 @@ Selectable* UiSystem::hit(glm::vec2 point) const {
     return nullptr;
 }
 
-Rect UiSystem::screenRectOf(const Selectable& target) const {
-    return layoutElement(target.gameObject(), world_.screen()).value_or(Rect());
+std::optional<Rect> UiSystem::screenRectOf(const Selectable& target) const {
+    if (!target.isActiveAndEnabled()) return std::nullopt;
+    return layoutElement(target.gameObject(), world_.screen());
 }
 
 std::optional<UiSystem::Press> UiSystem::release(int pointerId) {
@@ -130,21 +131,26 @@ void UiSystem::deliverPointerEvents(World&) {
     gui_->noteStarting();
     using Type = Input::PointerEvent::Type;
     for (const Input::PointerEvent& e : input_.pointerEvents()) {
-        if (e.type == Type::Down) {
-            release(e.pointerId);
-            if (Selectable* target = hit(e.position)) {
-                presses_.push_back({e.pointerId, Ref<Selectable>(target)});
-                target->pointerDown(e.position, screenRectOf(*target));
+        if (e.type == Type::Move) {
+            for (const Press& p : presses_) {
+                if (p.pointerId != e.pointerId || !p.target) continue;
+                if (auto rect = screenRectOf(*p.target)) p.target->pointerDrag(e.position, *rect);
             }
-        } else if (e.type == Type::Move) {
-            for (const Press& p : presses_)
-                if (p.pointerId == e.pointerId && p.target) p.target->pointerDrag(e.position, screenRectOf(*p.target));
-        } else if (auto press = release(e.pointerId); press && press->target) {
+            continue;
+        }
+        auto press = release(e.pointerId);
+        if (press && press->target) {
             if (e.type == Type::Up)
                 press->target->pointerUp(e.position, hit(e.position) == press->target.get());
             else
-                press->target->pointerCancel();
+                press->target->pointerCancel(); // a cancel, or a new press of a pointer we never saw lifted
         }
+        if (e.type != Type::Down) continue;
+        Selectable* target = hit(e.position);
+        auto rect = target ? screenRectOf(*target) : std::nullopt;
+        if (!rect) continue;
+        presses_.push_back({e.pointerId, Ref<Selectable>(target)});
+        target->pointerDown(e.position, *rect);
     }
 }
 

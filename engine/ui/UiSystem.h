@@ -72,7 +72,7 @@ private:
     std::vector<Canvas*> drawnCanvases() const;
     void layoutInto(DrawList& out) const;
     Selectable* hit(glm::vec2 point) const;
-    Rect screenRectOf(const Selectable& target) const;
+    std::optional<Rect> screenRectOf(const Selectable& target) const;
     std::optional<Press> release(int pointerId);
 
     World& world_;

@@ -141,6 +141,23 @@ TEST(InputScriptTest, NamedElementsAreFoundWhenTheEventFires) {
     EXPECT_TRUE(capture.contains("menu.input:2: no UI element named \"Missing\""));
 }
 
+TEST(InputScriptTest, StoppingLetsGoOfWhatTheScriptHolds) {
+    World world;
+    InputScript& script = InputScript::of(world);
+    ASSERT_TRUE(script.play("frame 0 drag 0 0 to 100 0 over 1\nframe 0 key down W\nframe 1 key Space"));
+    world.step(frame);
+    world.step(frame);
+    script.stop();
+    world.step(frame);
+    const Input& input = Input::of(world);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_TRUE(input.GetKeyUp(KeyCode::Space));
+    EXPECT_TRUE(input.GetKey(KeyCode::W)) << "a key the script put down for good stays down";
+    world.step(frame);
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
 struct BadLine {
     const char* text;
     const char* error;

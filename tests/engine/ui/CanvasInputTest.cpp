@@ -178,6 +178,20 @@ TEST_F(SliderTest, DraggingAlongTheSliderSetsTheValue) {
     EXPECT_EQ(receiver->values, (std::vector<float>{3.0f, 6.0f, 12.0f})) << "dragging off the end keeps the top";
 }
 
+TEST_F(SliderTest, ASliderHiddenDuringADragKeepsItsValue) {
+    Slider& s = zoomSlider();
+    input.touchDown(0, {400, 200});
+    step();
+    s.gameObject().setActive(false);
+    input.touchMove(0, {400, 450});
+    step();
+    s.gameObject().setActive(true);
+    input.touchMove(0, {400, 480});
+    step();
+    EXPECT_FLOAT_EQ(s.value(), 3.0f);
+    EXPECT_FALSE(s.pressed());
+}
+
 TEST_F(SliderTest, NotInteractableSlidersIgnoreTouches) {
     Slider& s = zoomSlider();
     s.interactable = false;
