@@ -1,0 +1,9 @@
+#include "engine/input/InputTypes.h"
+
+#include "engine/base/TypeRegistry.h"
+
+namespace vellorin {
+
+void registerInputTypes(TypeRegistry&) {}
+
+} // namespace vellorin

@@ -1,0 +1,25 @@
+// A canvas text: its string, font size in canvas units, colour and alignment in its rectangle. Lines break at
+// '\n' and, with wrap, between words at the rectangle's width.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace vellorin {
+
+class Text : public Graphic {
+public:
+    static void describe(Describe<Text>& d);
+    Text();
+
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+
+    void draw(const GraphicDraw& at, DrawList& out) const override;
+};
+
+} // namespace vellorin
