@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/base/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/ColliderPointer.h"
@@ -20,6 +21,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 
 namespace vellorin {
 
@@ -29,6 +32,7 @@ void registerEngineTypes(TypeRegistry& registry) {
     registerNavTypes(registry);
     registerPhysicsTypes(registry);
     registerRenderTypes(registry);
+    registerUiTypes(registry);
 }
 
 SceneManager& setUpWorld(World& world, const std::filesystem::path& contentRoot) {
@@ -37,12 +41,14 @@ SceneManager& setUpWorld(World& world, const std::filesystem::path& contentRoot)
     AnimationClipLibrary::of(world).setContentRoot(contentRoot);
     AudioClipLibrary::of(world).setRoot(contentRoot / "sounds");
     Application::of(world);
+    Input::of(world);
     PhysicsWorld::of(world);
     ColliderPointer::of(world);
     NavMeshWorld::of(world);
     AnimationSystem::of(world);
     AudioSystem::of(world);
     RenderSystem::of(world);
+    UiSystem::of(world);
     return world.addService(std::make_unique<SceneManager>(world, contentRoot));
 }
 
