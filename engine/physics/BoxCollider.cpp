@@ -5,6 +5,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/base/Transform.h"
+#include "engine/nav/NavGeometry.h"
 #include "engine/physics/BulletMath.h"
 
 namespace vellorin {
@@ -28,6 +30,10 @@ std::unique_ptr<btCollisionShape> BoxCollider::buildShape(const glm::vec3& scale
     // A thin box keeps its full thickness only when the margin is smaller than half of it.
     box->setMargin(std::min(defaultMargin, 0.2f * std::min({half.x, half.y, half.z})));
     return box;
+}
+
+void BoxCollider::collectNavGeometry(NavGeometry& out) const {
+    if (isStaticSolid()) out.addBox(transform().localToWorld(), center, size, NavArea::Walkable);
 }
 
 } // namespace vellorin

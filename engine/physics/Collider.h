@@ -33,6 +33,8 @@ public:
 
     // The body that moves this collider, if any.
     Rigidbody* attachedRigidbody() const;
+    // Solid and with no body: it stays put, so it is ground or a wall for the navigation bake.
+    bool isStaticSolid() const { return !isTrigger && !attachedRigidbody(); }
 
     void OnEnable() override;
     void OnDisable() override;

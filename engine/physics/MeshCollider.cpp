@@ -7,6 +7,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Transform.h"
+#include "engine/nav/NavGeometry.h"
 #include "engine/physics/BulletMath.h"
 
 namespace vellorin {
@@ -85,6 +87,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scal
         points.insert(points.end(), {v.x, v.y, v.z});
     }
     return std::make_unique<OwnedMeshShape>(std::move(points), indices);
+}
+
+void MeshCollider::collectNavGeometry(NavGeometry& out) const {
+    if (isStaticSolid()) out.addMesh(transform().localToWorld(), vertices, indices, NavArea::Walkable);
 }
 
 } // namespace vellorin

@@ -7,6 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
 
 namespace vellorin {
 
@@ -15,6 +16,7 @@ void registerPhysicsTypes(TypeRegistry& registry) {
     registry.add<SphereCollider>("SphereCollider");
     registry.add<CapsuleCollider>("CapsuleCollider");
     registry.add<MeshCollider>("MeshCollider");
+    registry.add<TerrainCollider>("TerrainCollider");
     registry.add<Rigidbody>("Rigidbody");
 }
 
