@@ -35,6 +35,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Its first run (Start) has happened.
+    bool started() const { return started_; }
 
     // Delayed calls of this component's own operations, on the game clock.
     void invoke(std::string_view operation, float delaySeconds);

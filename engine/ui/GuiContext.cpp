@@ -50,29 +50,6 @@ std::pair<Rect, Rect> fit(const Rect& rect, std::optional<glm::vec2> size, Scale
 
 GuiContext::GuiContext(World& world, Input& input, const UiSystem& ui) : world_(world), input_(input), ui_(ui) {}
 
-bool GuiContext::started(const Component& component) const {
-    auto it = started_.find(&component);
-    return it != started_.end() && it->second.get() == &component;
-}
-
-void GuiContext::noteStarting() {
-    seenFrameStart_ = true;
-    std::erase_if(started_, [](const auto& entry) { return !entry.second; });
-    starting_.clear();
-    for (const auto& object : world_.objects()) {
-        if (!object->activeInHierarchy()) continue;
-        for (const auto& c : object->components())
-            if (c->enabled() && !started(*c)) starting_.emplace_back(c.get());
-    }
-}
-
-void GuiContext::confirmStarted() {
-    // One switched off again may have missed its Start; it is looked at again when next switched on.
-    for (const auto& ref : starting_)
-        if (ref && ref->isActiveAndEnabled()) started_[ref.get()] = ref;
-    starting_.clear();
-}
-
 int GuiContext::depthOf(const Component& component) const {
     auto it = depths_.find(&component);
     return it != depths_.end() && it->second.owner.get() == &component ? it->second.depth : 0;
@@ -83,27 +60,20 @@ std::vector<Ref<Component>> GuiContext::participants() const {
     for (const auto& object : world_.objects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& c : object->components())
-            if (c->enabled() && started(*c)) list.emplace_back(c.get());
+            if (c->enabled() && c->started()) list.emplace_back(c.get());
     }
     return list;
 }
 
 glm::vec2 GuiContext::toGui(glm::vec2 p) const { return {p.x, static_cast<float>(world_.screen().height) - p.y}; }
 
-bool GuiContext::runPasses() {
+void GuiContext::runPasses() {
     std::erase_if(depths_, [](const auto& entry) { return !entry.second.owner; });
     groups_.clear();
     drawList_.clear();
     Event repaint;
     const glm::vec3 mouse = input_.mousePosition();
     repaint.mouse = toGui({mouse.x, mouse.y});
-    if (!seenFrameStart_) {
-        event_ = repaint;
-        beginComponent({}, 0);
-        active_ = this;
-        corePassOpen_ = true;
-        return false;
-    }
     const std::vector<Ref<Component>> list = participants();
     for (const Input::GuiEvent& e : input_.guiEvents()) {
         Event event;
@@ -113,14 +83,6 @@ bool GuiContext::runPasses() {
         runPass(event, list);
     }
     runPass(repaint, list);
-    collect();
-    return true;
-}
-
-void GuiContext::endOfFrame() {
-    if (!corePassOpen_) return;
-    corePassOpen_ = false;
-    active_ = nullptr;
     collect();
 }
 

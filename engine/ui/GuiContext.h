@@ -1,10 +1,6 @@
 // The machinery behind GUI: runs the frame's GUI passes over the components, in depth order, keeps the
 // pressed control between passes and collects the repaint pass into a draw list.
-//
-// The core does not say which components have started, so the context works it out: a component that is
-// active and enabled just before the frame's Start calls has been started by the time the GUI runs. In the
-// frame the context is created it has not seen that moment; it then lets the core run its plain single
-// pass and only collects what is drawn.
+// Only components that have had their first run take part, as in the core's own pass.
 #pragma once
 
 #include <optional>
@@ -34,12 +30,8 @@ public:
     // The context running a pass right now, if any.
     static GuiContext* active() { return active_; }
 
-    // Frame points: just before Start calls, after the frame's updates, and the GUI step itself.
-    void noteStarting();
-    void confirmStarted();
-    // False when the core must run its own pass this frame (see above); endOfFrame then closes it.
-    bool runPasses();
-    void endOfFrame();
+    // The frame's GUI step: one pass per input event, then the repaint.
+    void runPasses();
 
     const DrawList& drawList() const { return drawList_; }
     int depthOf(const Component& component) const;
@@ -69,7 +61,6 @@ private:
         int depth = 0;
     };
 
-    bool started(const Component& component) const;
     std::vector<Ref<Component>> participants() const;
     void runPass(const Event& event, const std::vector<Ref<Component>>& order);
     void beginComponent(const Ref<Component>& component, int depth);
@@ -86,10 +77,6 @@ private:
     World& world_;
     Input& input_;
     const UiSystem& ui_;
-    std::unordered_map<const Component*, Ref<Component>> started_;
-    std::vector<Ref<Component>> starting_;
-    bool seenFrameStart_ = false;
-    bool corePassOpen_ = false;
     std::unordered_map<const Component*, Depth> depths_;
     Event event_;
     Ref<Component> current_;

@@ -128,7 +128,6 @@ std::optional<UiSystem::Press> UiSystem::release(int pointerId) {
 }
 
 void UiSystem::deliverPointerEvents(World&) {
-    gui_->noteStarting();
     using Type = Input::PointerEvent::Type;
     for (const Input::PointerEvent& e : input_.pointerEvents()) {
         if (e.type == Type::Move) {
@@ -154,15 +153,16 @@ void UiSystem::deliverPointerEvents(World&) {
     }
 }
 
-void UiSystem::afterUpdate(World&) { gui_->confirmStarted(); }
 
 void UiSystem::render(World&) {
     canvasList_.clear(); // keeps its storage from frame to frame
     layoutInto(canvasList_);
 }
 
-bool UiSystem::runGuiPasses(World&) { return gui_->runPasses(); }
+bool UiSystem::runGuiPasses(World&) {
+    gui_->runPasses();
+    return true;
+}
 
-void UiSystem::endOfFrame(World&) { gui_->endOfFrame(); }
 
 } // namespace vellorin

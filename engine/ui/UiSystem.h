@@ -58,10 +58,8 @@ public:
     std::optional<glm::vec2> textureSize(std::string_view name) const;
 
     void deliverPointerEvents(World& world) override;
-    void afterUpdate(World& world) override;
     void render(World& world) override;
     bool runGuiPasses(World& world) override;
-    void endOfFrame(World& world) override;
 
 private:
     struct Press {
