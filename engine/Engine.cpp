@@ -12,6 +12,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerToColliders.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/ColliderPointer.h"
@@ -44,6 +45,7 @@ SceneManager& setUpWorld(World& world, const std::filesystem::path& contentRoot)
     Input::of(world);
     PhysicsWorld::of(world);
     ColliderPointer::of(world);
+    PointerToColliders::of(world);
     NavMeshWorld::of(world);
     AnimationSystem::of(world);
     AudioSystem::of(world);
