@@ -61,11 +61,13 @@ protected:
 
 TEST_F(CommandLineTest, HeadlessRunOfTheFixtureSceneEndsWithItsNameAndInspections) {
     Outcome o = run({"--headless", "--scene", "Sample", "--frames", "30", "--seed", "7", "--content", content,
-                     "--data-dir", dataDir, "--inspect", "FPSCamera", "--inspect", "CrateLid", "--inspect", "Ghost"});
+                     "--data-dir", dataDir, "--inspect", "FPSCamera", "--inspect", "CrateLid", "--inspect", "Ghost",
+                     "--inspect", "EnemiesCounter"});
     EXPECT_EQ(o.status, 0) << o.out;
     EXPECT_NE(o.out.find("inspect: \"FPSCamera\" active=true position=(0.000, 11.500, -5.000)"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("inspect: \"CrateLid\" active=false position=(4.000, 0.500, 8.000)"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("inspect: \"Ghost\" missing"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("inspect: \"EnemiesCounter\" active=true text=\" 5\""), std::string::npos) << o.out;
     EXPECT_TRUE(o.out.ends_with("scene: Sample (0)\n")) << o.out;
 }
 
