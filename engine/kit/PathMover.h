@@ -8,7 +8,7 @@
 //
 // Enabling the component starts it (or carries on where it was), disabling it freezes it, and destroying it
 // mid-path leaves the object where it is. `speed` may be changed at any time; 0 makes it stand. Stop() and
-// Resume() stand it and let it go on, independently of the enabled switch.
+// Resume() (also reached by name) stand it and let it go on, independently of the enabled switch.
 //
 // Game rules ride on a derived mover (registered under its own type name; describe() starts with
 // d.inherit<PathMover>()). The hooks below are called from the mover's own frame step only, so a disabled or
@@ -65,7 +65,8 @@ public:
 protected:
     // Arrived at waypoints[index]; `currentPoint` already names the next one. Stop() here halts on the spot.
     virtual void onWaypointReached(int index) { (void)index; }
-    // Began to stand; the idle clip has just been started.
+    // Began to stand (waiting, at the end, stopped, speed 0, nothing to walk to); `idleClip`, if set, has just
+    // been started.
     virtual void onStand() {}
     // Every frame, after this frame's travel and clip change.
     virtual void onFrame() {}

@@ -378,7 +378,7 @@ TEST_P(PathMoverBadSpeedTest, IsReportedOnceAndStands) {
     expectAt(at(), held + glm::vec3(1.1f, 0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, PathMoverBadSpeedTest,
+INSTANTIATE_TEST_SUITE_P(PathMover, PathMoverBadSpeedTest,
                          ::testing::Values(BadSpeed{"Infinite", std::numeric_limits<float>::infinity()},
                                            BadSpeed{"NotANumber", std::numeric_limits<float>::quiet_NaN()},
                                            BadSpeed{"Negative", -3.0f}),
