@@ -23,6 +23,8 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
+void Component::destroy(float delaySeconds) { world().scheduleDestroy(*this, delaySeconds); }
+
 void Component::invoke(std::string_view operation, float delaySeconds) {
     if (!type_->op(operation)) {
         Log::error("delayed call of \"" + std::string(operation) + "\": " + type_->name + " on \"" + owner_->name() +

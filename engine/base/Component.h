@@ -34,6 +34,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
+    // Removes this component from its object at the end of the frame, or after a delay on the game clock.
+    void destroy(float delaySeconds = 0.0f);
     bool isActiveAndEnabled() const;
     // Its first run (Start) has happened.
     bool started() const { return started_; }

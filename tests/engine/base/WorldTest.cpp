@@ -1,6 +1,7 @@
 // The object model over whole frames: lifecycle order, look-ups, messages, removal and delayed calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,25 @@ TEST_F(WorldTest, DestroyTakesEffectAtEndOfFrameAndHandlesGoMissing) {
     EXPECT_FALSE(handle);
     EXPECT_FALSE(childHandle) << "children go with their parent";
     EXPECT_EQ(world.find("a"), nullptr);
+}
+
+TEST_F(WorldTest, AComponentCanBeRemovedAloneAtOnceOrAfterADelay) {
+    Journal& first = make("a");
+    Journal& second = first.gameObject().addComponent<Journal>();
+    second.label = "b";
+    world.step(frame);
+    take();
+    Ref<Journal> firstHandle(&first), secondHandle(&second);
+    first.destroy();
+    second.destroy(0.5f);
+    world.step(frame);
+    EXPECT_FALSE(firstHandle);
+    ASSERT_TRUE(secondHandle);
+    EXPECT_EQ(world.find("a"), &second.gameObject()) << "the object stays";
+    for (int i = 0; i < 30; ++i) world.step(frame);
+    EXPECT_FALSE(secondHandle);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:OnDestroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:OnDestroy"), 1);
 }
 
 TEST_F(WorldTest, MessagesReachEveryReceiverAndReportMissingOnesWhenRequired) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/Engine.h"
 #include "engine/base/Component.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
@@ -26,7 +27,7 @@ struct LoadProbe : Service {
 
 class SceneManagerTest : public ::testing::Test {
 protected:
-    SceneManagerTest() : scenes(world.addService(std::make_unique<SceneManager>(world, VELLORIN_TEST_FIXTURES "/content"))) {}
+    SceneManagerTest() : scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/content")) {}
     World world;
     SceneManager& scenes;
 };
