@@ -31,6 +31,26 @@ private:
     std::size_t next_ = 0;
 };
 
+CommandLine::Size parseSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) throw UsageError("--size needs WIDTHxHEIGHT, not \"" + text + "\"");
+    CommandLine::Size size{parseNumber<int>("--size", text.substr(0, x)), parseNumber<int>("--size", text.substr(x + 1))};
+    const auto fits = [](int side) { return side >= CommandLine::minSide && side <= CommandLine::maxSide; };
+    if (!fits(size.width) || !fits(size.height))
+        throw UsageError("--size needs sides from " + std::to_string(CommandLine::minSide) + " to " +
+                         std::to_string(CommandLine::maxSide) + " pixels");
+    return size;
+}
+
+void setMode(CommandLine& line, CommandLine::Mode mode) {
+    using Mode = CommandLine::Mode;
+    const bool running = mode == Mode::Headless || mode == Mode::Screenshot;
+    if (running && line.mode != mode && (line.mode == Mode::Headless || line.mode == Mode::Screenshot))
+        throw UsageError("give either --headless or --screenshot, not both");
+    if (running && (line.mode == Mode::Help || line.mode == Mode::Version)) return;
+    line.mode = mode;
+}
+
 void parsePrefs(Reader& in, CommandLine& line) {
     line.mode = CommandLine::Mode::Prefs;
     while (!in.done()) {
@@ -58,7 +78,10 @@ void parseCheck(Reader& in, CommandLine& line) {
 void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     if (arg == "--help" || arg == "-h") line.mode = CommandLine::Mode::Help;
     else if (arg == "--version") line.mode = CommandLine::Mode::Version;
-    else if (arg == "--headless") line.mode = CommandLine::Mode::Headless;
+    else if (arg == "--headless") setMode(line, CommandLine::Mode::Headless);
+    else if (arg == "--screenshot") line.screenshot = in.valueOf(arg), setMode(line, CommandLine::Mode::Screenshot);
+    else if (arg == "--autoplay") line.autoplay = true;
+    else if (arg == "--size") line.size = parseSize(in.valueOf(arg));
     else if (arg == "--scene") line.scene = in.valueOf(arg);
     else if (arg == "--frames") line.frames = parseNumber<long long>(arg, in.valueOf(arg));
     else if (arg == "--seconds") line.seconds = parseNumber<double>(arg, in.valueOf(arg));
@@ -70,13 +93,18 @@ void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
 }
 
 void check(const CommandLine& line) {
+    using Mode = CommandLine::Mode;
     if (line.frames && *line.frames < 0) throw UsageError("--frames cannot be negative");
     if (line.seconds && (!std::isfinite(*line.seconds) || *line.seconds < 0))
         throw UsageError("--seconds needs a finite number of seconds, 0 or more");
     if (line.frames && line.seconds) throw UsageError("give either --frames or --seconds, not both");
-    if (line.mode == CommandLine::Mode::Headless && line.scene.empty()) throw UsageError("--headless needs --scene NAME");
-    if (line.mode != CommandLine::Mode::Headless && (line.frames || line.seconds || !line.inspect.empty()))
-        throw UsageError("--frames, --seconds and --inspect go with --headless");
+    if (line.mode == Mode::Headless && line.scene.empty()) throw UsageError("--headless needs --scene NAME");
+    if (line.mode == Mode::Screenshot && line.scene.empty()) throw UsageError("--screenshot needs --scene NAME");
+    if (line.mode == Mode::Play && (line.frames || line.seconds))
+        throw UsageError("--frames and --seconds go with --headless or --screenshot");
+    if (line.mode != Mode::Headless && !line.inspect.empty()) throw UsageError("--inspect goes with --headless");
+    if (line.mode == Mode::Headless && (line.autoplay || line.size))
+        throw UsageError("--autoplay and --size go with the window or --screenshot");
 }
 
 } // namespace
@@ -105,10 +133,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::usage() {
     return "usage:\n"
-           "  vellorin [--data-dir DIR] [--content DIR]        play in a window\n"
+           "  vellorin [--scene NAME] [--size WxH] [--autoplay] [--data-dir DIR] [--content DIR]\n"
+           "                                                   play in a window (F11: full screen)\n"
            "  vellorin --headless --scene NAME [--frames N | --seconds S] [--seed N]\n"
            "           [--data-dir DIR] [--content DIR] [--inspect NAME]...\n"
            "                                                   run without a window at 1/60 s a frame\n"
+           "  vellorin --screenshot FILE.png --scene NAME [--frames N | --seconds S] [--autoplay]\n"
+           "           [--size WxH] [--seed N] [--data-dir DIR] [--content DIR]\n"
+           "                                                   draw S seconds at 1/60 s a frame, save the last\n"
            "  vellorin prefs dump | get KEY | set KEY int|string VALUE [--data-dir DIR]\n"
            "                                                   read or edit the saved preferences\n"
            "  vellorin check [SCENE]... [--content DIR]         check scene and template files\n"

@@ -15,16 +15,26 @@ struct UsageError : std::runtime_error {
 };
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Help, Version, Prefs, Check };
+    enum class Mode { Play, Headless, Screenshot, Help, Version, Prefs, Check };
     Mode mode = Mode::Play;
 
-    std::string scene;                   // --scene
+    struct Size {
+        int width = 1280;
+        int height = 720;
+    };
+    static constexpr int minSide = 16;
+    static constexpr int maxSide = 8192;
+
+    std::string scene;                   // --scene; for play, the scene to start in (the build order's first by default)
     std::optional<long long> frames;     // --frames
     std::optional<double> seconds;       // --seconds
     std::uint64_t seed = 1;              // --seed
     std::optional<std::string> dataDir;  // --data-dir
     std::optional<std::string> content;  // --content
     std::vector<std::string> inspect;    // --inspect, repeatable
+    std::string screenshot;              // --screenshot FILE.png
+    bool autoplay = false;               // --autoplay: the bot plays
+    std::optional<Size> size;            // --size WIDTHxHEIGHT of the window or the screenshot
 
     // prefs dump | get KEY | set KEY int|string VALUE
     std::vector<std::string> prefsArgs;

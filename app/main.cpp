@@ -1,11 +1,12 @@
 // vellorin: the game's command line. Headless runs and the saved-preference tools work everywhere; the window
-// needs a display.
+// needs a display; screenshots use a hidden window, or draw off screen when there is no display.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/PrefsCommand.h"
 
@@ -25,8 +26,8 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Prefs: return runPrefsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Check: return runContentCheck(line, std::cout, std::cerr);
     case CommandLine::Mode::Headless: return runHeadless(line, std::cout, std::cerr);
+    case CommandLine::Mode::Screenshot: return runScreenshot(line, std::cout, std::cerr);
     case CommandLine::Mode::Play: break;
     }
-    std::cerr << "vellorin: the game window is not built yet; try --headless --scene NAME\n";
-    return 1;
+    return runWindowed(line, std::cout, std::cerr);
 }

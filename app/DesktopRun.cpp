@@ -1,0 +1,235 @@
+#include "app/DesktopRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <thread>
+
+#include <SDL.h>
+
+#include "app/AutoPlayer.h"
+#include "app/DesktopSession.h"
+#include "app/SdlAudioOutput.h"
+#include "app/SdlClipboard.h"
+#include "app/SdlEventFeed.h"
+#include "app/gl/GlRenderBackend.h"
+#include "app/text/TrueTypeFont.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSystem.h"
+
+namespace vellorin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float fixedFrame = 1.0f / 60.0f;
+// Without vertical sync the loop waits out the rest of a 60th of a second rather than spin.
+constexpr double paceSeconds = 1.0 / 60.0;
+// A frame that took longer (a stall, a debugger) is stepped as this long.
+constexpr double longestFrame = 0.25;
+
+GameWindow::Options windowOptions(const CommandLine& line, bool hidden) {
+    GameWindow::Options options;
+    if (line.size) options.width = line.size->width, options.height = line.size->height;
+    options.hidden = hidden;
+    options.offscreenWithoutDisplay = hidden;
+    return options;
+}
+
+std::string startScene(const CommandLine& line, const SceneManager& scenes) {
+    if (!line.scene.empty()) return line.scene;
+    const std::string* first = scenes.buildOrder().nameAt(0);
+    if (!first) throw ContentError("the build order lists no scene to start with");
+    return *first;
+}
+
+// Why the game cannot start, shown in the window as well as on the terminal.
+DrawList notice(const std::string& message, const Screen& screen, const FontMetrics& metrics) {
+    const float margin = 40.0f;
+    const Rect box(margin, margin, std::max(static_cast<float>(screen.width) - 2 * margin, 1.0f),
+                   static_cast<float>(screen.height) - 2 * margin);
+    DrawList list;
+    for (TextLine& line : layoutText("Vellorin cannot start this scene.\n\n" + message, box, 22.0f,
+                                     TextAnchor::UpperLeft, true, metrics)) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Text;
+        c.rect = line.rect;
+        c.text = std::move(line.text);
+        c.fontSize = 22.0f;
+        c.color = {0.92f, 0.92f, 0.92f, 1.0f};
+        c.source = "notice";
+        list.push_back(std::move(c));
+    }
+    return list;
+}
+
+PointerSpace pointerSpace(const GameWindow& window) {
+    const Screen s = window.screen();
+    return {window.windowSize(), {s.width, s.height}};
+}
+
+class WindowLoop {
+public:
+    WindowLoop(DesktopSession& session, const CommandLine& line, SdlAudioOutput* sound)
+        : session_(session), sound_(sound), space_(pointerSpace(session.window())) {
+        if (line.autoplay) bot_.emplace(session.controls());
+    }
+
+    void showNotice(std::string message) {
+        notice_ = std::move(message);
+        refreshNotice();
+    }
+
+    void run() {
+        World& world = session_.world();
+        Clock::time_point last = Clock::now();
+        while (!world.quitRequested()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) handle(event);
+            if (world.quitRequested()) break;
+            if (!focused_) {
+                SDL_WaitEventTimeout(nullptr, 100);
+                last = Clock::now();
+                continue;
+            }
+            const Clock::time_point now = Clock::now();
+            const double seconds = std::min(std::chrono::duration<double>(now - last).count(), longestFrame);
+            last = now;
+            if (bot_) bot_->update(botSeconds_ += seconds, world.screen());
+            world.step(static_cast<float>(seconds));
+            keepAwake();
+            if (!session_.window().vsync()) pace(now);
+        }
+    }
+
+private:
+    void handle(const SDL_Event& event) {
+        if (event.type == SDL_QUIT) {
+            Application::of(session_.world()).Quit();
+        } else if (event.type == SDL_WINDOWEVENT) {
+            windowEvent(event.window);
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11) {
+            if (!event.key.repeat) session_.window().toggleFullscreen();
+        } else {
+            feedEvent(event, space_, session_.controls());
+        }
+    }
+
+    void windowEvent(const SDL_WindowEvent& event) {
+        switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: setFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: setFocus(true); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            session_.updateScreen();
+            space_ = pointerSpace(session_.window());
+            refreshNotice();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (!focused_ && session_.backend().framesPresented() > 0) session_.window().show(session_.backend().frame());
+            break;
+        default: break;
+        }
+    }
+
+    // The game stops while the window is away: no frames, no sound, nothing left held down.
+    void setFocus(bool focused) {
+        if (focused == focused_) return;
+        focused_ = focused;
+        if (!focused) session_.controls().releaseAll();
+        if (sound_) sound_->setPaused(!focused);
+    }
+
+    void keepAwake() {
+        const bool never = Application::of(session_.world()).sleepTimeout() == Application::NeverSleep;
+        if (never == screenKeptOn_) return;
+        screenKeptOn_ = never;
+        if (never) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+
+    static void pace(Clock::time_point frameStart) {
+        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(paceSeconds));
+        std::this_thread::sleep_until(due);
+    }
+
+    void refreshNotice() {
+        if (notice_.empty()) return;
+        session_.backend().setNotice(notice(notice_, session_.world().screen(), UiSystem::of(session_.world()).fontMetrics()));
+    }
+
+    DesktopSession& session_;
+    SdlAudioOutput* sound_;
+    PointerSpace space_;
+    std::optional<AutoPlayer> bot_;
+    double botSeconds_ = 0.0;
+    bool focused_ = true;
+    bool screenKeptOn_ = false;
+    std::string notice_;
+};
+
+} // namespace
+
+int runWindowed(const CommandLine& line, std::ostream&, std::ostream& err) {
+    std::unique_ptr<DesktopSession> session = DesktopSession::start(line, windowOptions(line, false), err);
+    if (!session) return 1;
+    World& world = session->world();
+    Application& app = Application::of(world);
+    app.setLauncher(std::make_unique<SystemProcessLauncher>());
+    app.setClipboard(std::make_unique<SdlClipboard>());
+    std::string why;
+    std::unique_ptr<SdlAudioOutput> sound = SdlAudioOutput::open(AudioSystem::of(world), why);
+    WindowLoop loop(*session, line, sound.get());
+    if (sound) AudioSystem::of(world).setBackend(std::move(sound));
+    else Log::warning(why + "; the game plays without sound");
+    int status = 0;
+    try {
+        session->scenes().loadNow(startScene(line, session->scenes()));
+    } catch (const ContentError& e) {
+        err << e.what() << "\n";
+        loop.showNotice(e.what());
+        status = 1;
+    }
+    loop.run();
+    world.quit();
+    return status;
+}
+
+int runScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<DesktopSession> session = DesktopSession::start(line, windowOptions(line, true), err);
+    if (!session) return 1;
+    World& world = session->world();
+    try {
+        session->scenes().loadNow(line.scene);
+    } catch (const ContentError& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    long long frames = line.frames ? *line.frames : std::llround(line.seconds.value_or(1.0) / fixedFrame);
+    frames = std::max(frames, 1LL); // a picture needs a frame
+    std::optional<AutoPlayer> bot;
+    if (line.autoplay) bot.emplace(session->controls());
+    long long drawn = 0;
+    for (; drawn < frames && !world.quitRequested(); ++drawn) {
+        if (bot) bot->update(static_cast<double>(drawn) * fixedFrame, world.screen());
+        world.step(fixedFrame);
+    }
+    world.quit();
+    std::string error;
+    if (!session->backend().writePng(line.screenshot, error)) {
+        err << "vellorin: " << error << "\n";
+        return 1;
+    }
+    out << "screenshot: " << line.screenshot << " (" << world.screen().width << "x" << world.screen().height << ", "
+        << drawn << " frames, " << session->window().renderer() << ")\n";
+    return 0;
+}
+
+} // namespace vellorin

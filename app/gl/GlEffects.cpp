@@ -1,0 +1,107 @@
+#include "app/gl/GlEffects.h"
+
+#include <algorithm>
+
+#include "app/gl/GlShaders.h"
+#include "engine/render/RenderBackend.h"
+
+namespace vellorin {
+
+GlEffects::GlEffects(GLuint coverArray)
+    : program_("camera effects", shaders::coverVertex, shaders::effectFragment), cover_(coverArray) {
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    program_.use();
+    program_.set("uImage", 0);
+    program_.set("uHistory", 1);
+}
+
+GlEffects::~GlEffects() { glDeleteSamplers(1, &sampler_); }
+
+void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t frame, const GlTarget& target) {
+    const CameraEffects& fx = draw.effects;
+    if (!fx.nightVision && !fx.motionBlur) return;
+    const auto x = static_cast<GLint>(draw.pixelRect.x), y = static_cast<GLint>(draw.pixelRect.y);
+    const auto w = std::min(static_cast<GLint>(draw.pixelRect.z), target.width() - x);
+    const auto h = std::min(static_cast<GLint>(draw.pixelRect.w), target.height() - y);
+    if (w <= 0 || h <= 0 || !scratch_.resize(target.width(), target.height())) return;
+
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_.framebuffer());
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+
+    History* history = nullptr;
+    if (fx.motionBlur) {
+        History& kept = histories_[draw.camera];
+        if (!kept.picture || kept.picture->width() != w || kept.picture->height() != h)
+            kept = {std::make_unique<GlTarget>(false), frame, false};
+        if (kept.picture->resize(w, h) && kept.filled) history = &kept;
+        kept.frame = frame;
+    }
+
+    target.bind();
+    glViewport(x, y, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    program_.use();
+    program_.set("uImageScale", glm::vec2(static_cast<float>(w) / static_cast<float>(scratch_.width()),
+                                          static_cast<float>(h) / static_cast<float>(scratch_.height())));
+    program_.set("uNightVision", fx.nightVision ? 1 : 0);
+    program_.set("uTint", glm::vec3(fx.nightVisionTint));
+    program_.set("uGrain", fx.grain);
+    program_.set("uBrightness", fx.brightness);
+    program_.set("uVignette", fx.vignette);
+    program_.set("uTime", static_cast<float>(realTime));
+    program_.set("uPixels", glm::vec2(static_cast<float>(w), static_cast<float>(h)));
+    program_.set("uBlur", history ? 1 : 0);
+    program_.set("uBlurAmount", fx.blurAmount);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scratch_.texture());
+    glBindSampler(0, sampler_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, history ? history->picture->texture() : scratch_.texture());
+    glBindSampler(1, sampler_);
+    glBindVertexArray(cover_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
+
+    if (fx.motionBlur) {
+        History& kept = histories_[draw.camera];
+        if (kept.picture->ready()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.picture->framebuffer());
+            glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            kept.filled = true;
+        }
+    }
+    target.bind();
+}
+
+void GlEffects::composite(const GlTarget& layer, const GlTarget& onto) {
+    onto.bind();
+    glViewport(0, 0, onto.width(), onto.height());
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    program_.set("uImageScale", glm::vec2(1.0f));
+    program_.set("uNightVision", 0);
+    program_.set("uBlur", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layer.texture());
+    glBindSampler(0, sampler_);
+    glBindVertexArray(cover_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+}
+
+void GlEffects::forgetUnused(std::uint64_t frame) {
+    std::erase_if(histories_, [frame](const auto& entry) { return entry.second.frame + 1 < frame; });
+}
+
+} // namespace vellorin

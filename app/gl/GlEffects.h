@@ -1,0 +1,47 @@
+// The camera image effects, applied to a camera's part of the picture right after it is drawn: night vision
+// (one tinted brightness channel, amplified, with moving grain and darkened edges) and motion blur (the picture
+// mixed with what this camera showed the frame before, so fast motion leaves trails).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "app/gl/GlProgram.h"
+#include "app/gl/GlTarget.h"
+
+namespace vellorin {
+
+class Camera;
+struct CameraDraw;
+
+class GlEffects {
+public:
+    explicit GlEffects(GLuint coverArray);
+    ~GlEffects();
+    GlEffects(const GlEffects&) = delete;
+    GlEffects& operator=(const GlEffects&) = delete;
+
+    void apply(const CameraDraw& draw, double realTime, std::uint64_t frame, const GlTarget& target);
+    // Lays `layer`, whose colours are already multiplied by their coverage, over the whole of `onto`.
+    void composite(const GlTarget& layer, const GlTarget& onto);
+    // Trails end when a camera misses a frame: its history is dropped.
+    void forgetUnused(std::uint64_t frame);
+
+private:
+    struct History {
+        std::unique_ptr<GlTarget> picture;
+        std::uint64_t frame = 0;
+        bool filled = false;
+    };
+
+    GlProgram program_;
+    GLuint cover_;
+    GLuint sampler_ = 0;
+    GlTarget scratch_{false};
+    std::unordered_map<const Camera*, History> histories_;
+};
+
+} // namespace vellorin

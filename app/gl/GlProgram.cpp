@@ -1,0 +1,77 @@
+#include "app/gl/GlProgram.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace vellorin {
+namespace {
+
+std::string infoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
+    if (isProgram) glGetProgramInfoLog(object, length, nullptr, text.data());
+    else glGetShaderInfoLog(object, length, nullptr, text.data());
+    return text.data();
+}
+
+} // namespace
+
+GlProgram::GlProgram(std::string name, std::string_view vertexSource, std::string_view fragmentSource)
+    : name_(std::move(name)) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        const std::string log = infoLog(program_, true);
+        glDeleteProgram(program_);
+        throw std::runtime_error("shader program " + name_ + " does not link: " + log);
+    }
+}
+
+GlProgram::~GlProgram() { glDeleteProgram(program_); }
+
+GLuint GlProgram::compile(GLenum stage, std::string_view source) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.data();
+    const auto length = static_cast<GLint>(source.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        const std::string log = infoLog(shader, false);
+        glDeleteShader(shader);
+        throw std::runtime_error("shader program " + name_ + (stage == GL_VERTEX_SHADER ? ", vertex" : ", fragment") +
+                                 " stage does not compile: " + log);
+    }
+    return shader;
+}
+
+GLint GlProgram::location(const std::string& uniform) {
+    auto it = locations_.find(uniform);
+    if (it == locations_.end()) it = locations_.emplace(uniform, glGetUniformLocation(program_, uniform.c_str())).first;
+    return it->second;
+}
+
+void GlProgram::set(const std::string& uniform, const glm::vec2& value) { glUniform2fv(location(uniform), 1, glm::value_ptr(value)); }
+void GlProgram::set(const std::string& uniform, const glm::vec3& value) { glUniform3fv(location(uniform), 1, glm::value_ptr(value)); }
+void GlProgram::set(const std::string& uniform, const glm::vec4& value) { glUniform4fv(location(uniform), 1, glm::value_ptr(value)); }
+void GlProgram::set(const std::string& uniform, const glm::mat3& value) {
+    glUniformMatrix3fv(location(uniform), 1, GL_FALSE, glm::value_ptr(value));
+}
+void GlProgram::set(const std::string& uniform, const glm::mat4& value) {
+    glUniformMatrix4fv(location(uniform), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+} // namespace vellorin

@@ -1,0 +1,80 @@
+// The desktop's drawing backend: OpenGL 3.3 core. Each frame is drawn off screen at the screen's size:
+//   beginFrame   the frame picture is cleared to black;
+//   drawCamera   a camera drawn by the frame goes straight into the picture, its effects applied at once; a camera
+//                drawn on demand (the HUD camera the rifle renders from its GUI pass, after the scope) goes to a
+//                layer that ends up over the interface;
+//   present      the canvases' and the GUI's draw lists go over the picture, then the on-demand layer; the result
+//                is handed to the window (or kept for a screenshot).
+// The backend holds no game rules: it draws what the drawing service and the UI hand it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/gl/GlEffects.h"
+#include "app/gl/GlMeshCache.h"
+#include "app/gl/GlSceneDrawer.h"
+#include "app/gl/GlTarget.h"
+#include "app/gl/GlTextureCache.h"
+#include "app/gl/GlUiDrawer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/DrawList.h"
+
+namespace vellorin {
+
+class TrueTypeFont;
+class World;
+
+class GlRenderBackend : public RenderBackend {
+public:
+    // Shows a finished frame: the window copies it to the screen and swaps.
+    using Presenter = std::function<void(const GlTarget& frame)>;
+
+    // Needs the GL context current. Throws std::runtime_error when a shader does not build.
+    GlRenderBackend(World& world, std::shared_ptr<const TrueTypeFont> font, Presenter presenter);
+    ~GlRenderBackend() override;
+
+    void beginFrame(const FrameInfo& frame) override;
+    void drawCamera(const CameraDraw& draw) override;
+    void present() override;
+
+    // Extra lines the front shows over everything (a content error at start-up).
+    void setNotice(DrawList notice) { notice_ = std::move(notice); }
+    // Wait for the GPU at the end of each frame, so the drawing time counts its work (benchmarks).
+    void setFinishEachFrame(bool finish) { finishEachFrame_ = finish; }
+    // Seconds spent in the backend's calls since it was made.
+    double drawingSeconds() const { return drawingSeconds_; }
+    std::uint64_t framesPresented() const { return presented_; }
+    GlTextureCache& textures() { return textures_; }
+    // The picture of the last frame (to show again while the game is paused).
+    const GlTarget& frame() const { return frame_; }
+
+    // The last presented frame as a PNG file; false with `error` set when there is none or it cannot be written.
+    bool writePng(const std::filesystem::path& file, std::string& error) const;
+
+private:
+    class Timing;
+
+    World& world_;
+    GlMeshCache meshes_;
+    GlTextureCache textures_;
+    GlSceneDrawer scene_;
+    GlEffects effects_;
+    GlUiDrawer ui_;
+    GlTarget frame_{true};
+    GlTarget layer_{true};
+    Presenter presenter_;
+    DrawList notice_;
+    FrameInfo info_;
+    bool layerUsed_ = false;
+    bool finishEachFrame_ = false;
+    bool reportedError_ = false;
+    double drawingSeconds_ = 0.0;
+    std::uint64_t presented_ = 0;
+};
+
+} // namespace vellorin

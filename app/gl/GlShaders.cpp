@@ -1,0 +1,195 @@
+#include "app/gl/GlShaders.h"
+
+namespace vellorin::shaders {
+
+const std::string_view meshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vLight = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const std::string_view meshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform bool uTextured;
+uniform sampler2D uTexture;
+uniform vec2 uTiling;
+uniform vec3 uEmission;
+uniform bool uUnlit;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDirection[4];
+uniform vec3 uLightColor[4];
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uCameraPosition;
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec4 fragColor;
+
+// Share of the first light that reaches this point: 3 x 3 filtered taps of the shadow map.
+float sunlit(vec3 normal, vec3 toLight) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
+    float bias = mix(0.0025, 0.0006, clamp(dot(normal, toLight), 0.0, 1.0));
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+    return lit / 9.0;
+}
+
+void main() {
+    vec4 base = uColor;
+    if (uTextured) base *= texture(uTexture, vUv * uTiling);
+    if (uUnlit) {
+        fragColor = base;
+        return;
+    }
+    vec3 normal = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = -uLightDirection[i];
+        float facing = max(dot(normal, toLight), 0.0);
+        if (i == 0 && uShadows && facing > 0.0) facing *= sunlit(normal, toLight);
+        light += uLightColor[i] * facing;
+    }
+    vec3 color = base.rgb * light + uEmission;
+    if (uFog) {
+        float distance = length(vWorld - uCameraPosition);
+        color = mix(uFogColor, color, clamp((uFogEnd - distance) / (uFogEnd - uFogStart), 0.0, 1.0));
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const std::string_view depthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+const std::string_view depthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const std::string_view coverVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const std::string_view skyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec2 ndc = vUv * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float up = direction.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(up, 0.0, 1.0)))
+                           : uHorizon * (1.0 - 0.25 * clamp(-up * 4.0, 0.0, 1.0));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const std::string_view effectFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec2 uImageScale;
+uniform bool uNightVision;
+uniform vec3 uTint;
+uniform float uGrain;
+uniform float uBrightness;
+uniform float uVignette;
+uniform float uTime;
+uniform vec2 uPixels;
+uniform bool uBlur;
+uniform sampler2D uHistory;
+uniform float uBlurAmount;
+out vec4 fragColor;
+
+float grainAt(vec2 pixel) {
+    vec2 seed = pixel + vec2(113.0, 71.0) * fract(uTime * 7.13);
+    return fract(sin(dot(seed, vec2(12.9898, 78.233))) * 43758.5453);
+}
+
+void main() {
+    vec4 color = texture(uImage, vUv * uImageScale);
+    if (uNightVision) {
+        float level = dot(color.rgb, vec3(0.299, 0.587, 0.114)) * uBrightness;
+        level += (grainAt(floor(vUv * uPixels)) - 0.5) * uGrain;
+        float edge = length(vUv - 0.5) * 1.41421;
+        level *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
+        color.rgb = clamp(uTint * level, 0.0, 1.0);
+    }
+    if (uBlur) color = mix(color, texture(uHistory, vUv), uBlurAmount);
+    fragColor = color;
+}
+)";
+
+const std::string_view uiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Mode 0: plain colour; 1: texture times colour; 2: text from a distance-field atlas.
+const std::string_view uiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    if (uMode == 0) {
+        fragColor = vColor;
+    } else if (uMode == 1) {
+        fragColor = texture(uTexture, vUv) * vColor;
+    } else {
+        float distance = texture(uTexture, vUv).r;
+        float soft = max(fwidth(distance) * 0.7, 1.0 / 255.0);
+        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, distance));
+    }
+}
+)";
+
+} // namespace vellorin::shaders

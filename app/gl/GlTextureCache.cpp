@@ -1,0 +1,78 @@
+#include "app/gl/GlTextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureLibrary.h"
+
+namespace vellorin {
+
+GlTextureCache::~GlTextureCache() {
+    for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.id);
+}
+
+void GlTextureCache::upload(const Texture2D& texture, Entry& entry) {
+    if (!entry.id) glGenTextures(1, &entry.id);
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows are kept bottom row first, which is the order OpenGL takes them in.
+    if (entry.width == texture.width() && entry.height == texture.height())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        texture.pixels().data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    entry.width = texture.width();
+    entry.height = texture.height();
+    entry.revision = texture.revision();
+    ++uploads_;
+}
+
+GLuint GlTextureCache::of(const std::shared_ptr<Texture2D>& texture) {
+    if (!texture) return 0;
+    Entry& entry = entries_[texture.get()];
+    // The same address may belong to a newer picture once the old one is gone.
+    const bool same = entry.id && entry.source.lock() == texture;
+    if (!same || entry.revision != texture->revision()) {
+        entry.source = texture;
+        if (!same) entry.width = entry.height = 0;
+        upload(*texture, entry);
+    }
+    return entry.id;
+}
+
+const std::shared_ptr<Texture2D>& GlTextureCache::lookUp(std::string_view name) {
+    auto it = names_.find(name);
+    if (it != names_.end()) return it->second;
+    std::string error;
+    std::shared_ptr<Texture2D> texture = TextureLibrary::global().load(name, error);
+    if (!texture) Log::error(error);
+    return names_.emplace(std::string(name), std::move(texture)).first->second;
+}
+
+GLuint GlTextureCache::named(std::string_view name, std::string_view user) {
+    const std::shared_ptr<Texture2D>& texture = lookUp(name);
+    if (!texture && reported_.insert(std::string(name)).second)
+        Log::error("texture \"" + std::string(name) + "\" drawn by \"" + std::string(user) +
+                   "\" cannot be had; it is left out");
+    return of(texture);
+}
+
+std::optional<glm::vec2> GlTextureCache::size(std::string_view name) {
+    const std::shared_ptr<Texture2D>& texture = lookUp(name);
+    if (!texture) return std::nullopt;
+    return glm::vec2(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+}
+
+void GlTextureCache::collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace vellorin

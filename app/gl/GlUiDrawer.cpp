@@ -1,0 +1,137 @@
+#include "app/gl/GlUiDrawer.h"
+
+#include "app/gl/GlShaders.h"
+#include "app/gl/GlTextureCache.h"
+#include "app/text/TrueTypeFont.h"
+#include "app/text/Utf8.h"
+
+namespace vellorin {
+
+GlUiDrawer::GlUiDrawer(GlTextureCache& textures, std::shared_ptr<const TrueTypeFont> font)
+    : textures_(textures), atlas_(std::move(font)), program_("interface", shaders::uiVertex, shaders::uiFragment) {
+    glGenVertexArrays(1, &array_);
+    glBindVertexArray(array_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    const auto offset = [](std::size_t floats) { return reinterpret_cast<const void*>(floats * sizeof(float)); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offset(2));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(4));
+    glBindVertexArray(0);
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    program_.use();
+    program_.set("uTexture", 0);
+}
+
+GlUiDrawer::~GlUiDrawer() {
+    glDeleteSamplers(1, &sampler_);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &array_);
+}
+
+void GlUiDrawer::draw(const DrawList& list, int width, int height) {
+    if (list.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    program_.set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    glBindVertexArray(array_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawCommand& command : list) {
+        if (command.color.a <= 0.0f) continue;
+        if (command.kind == DrawCommand::Kind::Text) addText(command);
+        else addQuad(command);
+    }
+    flush();
+    glDisable(GL_BLEND);
+}
+
+void GlUiDrawer::corner(float x, float y, float u, float v, const glm::vec4& color) {
+    vertices_.insert(vertices_.end(), {x, y, u, v, color.r, color.g, color.b, color.a});
+}
+
+void GlUiDrawer::switchTo(Mode mode, GLuint texture) {
+    if (mode == mode_ && texture == texture_) return;
+    flush();
+    mode_ = mode;
+    texture_ = texture;
+}
+
+void GlUiDrawer::flush() {
+    if (vertices_.empty()) return;
+    if (mode_ == Mode::Text) {
+        atlas_.bind();
+        glBindSampler(0, 0);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindSampler(0, sampler_);
+    }
+    program_.set("uMode", static_cast<int>(mode_));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
+    vertices_.clear();
+}
+
+// Two triangles between the top-left and bottom-right corners, with their texture coordinates.
+void GlUiDrawer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                      const glm::vec4& color) {
+    corner(x0, y0, u0, v0, color);
+    corner(x1, y0, u1, v0, color);
+    corner(x1, y1, u1, v1, color);
+    corner(x0, y0, u0, v0, color);
+    corner(x1, y1, u1, v1, color);
+    corner(x0, y1, u0, v1, color);
+}
+
+void GlUiDrawer::addQuad(const DrawCommand& command) {
+    GLuint texture = 0;
+    if (!command.texture.empty()) {
+        texture = textures_.named(command.texture, command.source);
+        if (!texture) return;
+    }
+    switchTo(texture ? Mode::Textured : Mode::Plain, texture);
+    const Rect& r = command.rect;
+    // The draw list's uv has its origin top left; textures keep their bottom row first.
+    const Rect& uv = command.uv;
+    quad(r.x, r.y, r.x + r.width, r.y + r.height, uv.x, 1.0f - uv.y, uv.x + uv.width,
+         1.0f - (uv.y + uv.height), command.color);
+}
+
+void GlUiDrawer::addText(const DrawCommand& command) {
+    const TrueTypeFont& font = atlas_.font();
+    const float size = command.fontSize;
+    if (size <= 0.0f) return;
+    switchTo(Mode::Text, 0);
+    const float scale = size / GlFontAtlas::glyphSize;
+    const float baseline = command.rect.y + (command.rect.height - font.lineHeight(size)) * 0.5f + font.ascent(size);
+    float pen = command.rect.x;
+    char32_t previous = 0;
+    for (std::size_t at = 0; at < command.text.size();) {
+        const char32_t c = nextCodePoint(command.text, at);
+        pen += previous ? font.advance(previous, c, size) - font.advance(0, c, size) : 0.0f; // kerning only
+        const GlFontAtlas::Glyph* g = atlas_.glyph(font.drawable(c));
+        if (g && g->width > 0.0f) {
+            const float x0 = pen + g->xOffset * scale, y0 = baseline + g->yOffset * scale;
+            quad(x0, y0, x0 + g->width * scale, y0 + g->height * scale, g->u0, g->v0,
+                 g->u1, g->v1, command.color);
+        }
+        pen += font.advance(0, c, size);
+        previous = c;
+    }
+}
+
+} // namespace vellorin
