@@ -1,55 +1,23 @@
 // The vellorin binary as a player or CI runs it: headless runs on fixture content, the prefs tool, bad flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Spawn.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vellorin::testing::Outcome;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the binary with stdout and stderr in one file; no shell is involved.
-Outcome run(std::vector<std::string> args) {
-    const fs::path capture = fs::temp_directory_path() / ("vellorin-cli-" + std::to_string(::getpid()) + ".txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    args.insert(args.begin(), VELLORIN_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Outcome outcome;
-    if (posix_spawn(&pid, VELLORIN_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ostringstream text;
-    text << std::ifstream(capture).rdbuf();
-    outcome.out = text.str();
-    fs::remove(capture);
-    return outcome;
-}
+Outcome run(std::vector<std::string> args) { return vellorin::testing::runVellorin(std::move(args)); }
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -96,6 +64,17 @@ TEST_F(CommandLineTest, PrefsToolSetsReadsAndDumpsTheSave) {
     EXPECT_EQ(run({"prefs", "set", "TotalCash", "int", "99999999999", "--data-dir", dataDir}).status, 2);
 }
 
+TEST_F(CommandLineTest, WithoutADisplayTheWindowSaysSoInOneLineAndPointsToHeadless) {
+    using namespace vellorin::testing;
+    std::vector<std::string> env = currentEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env = withVariable(env, variable, "");
+    Outcome o = runVellorin({"--content", content, "--data-dir", dataDir}, env);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+    EXPECT_NE(o.out.find("no display"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("--headless"), std::string::npos) << o.out;
+}
+
 struct BadArgs {
     friend std::ostream& operator<<(std::ostream& os, const BadArgs& c) { return os << c.name; }
     const char* name;
@@ -120,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"BothLengths", {"--headless", "--scene", "S", "--frames", "1", "--seconds", "1"}, "not both"},
                       BadArgs{"HeadlessWithoutScene", {"--headless"}, "--headless needs --scene"},
                       BadArgs{"BadPrefsVerb", {"prefs", "erase", "TotalCash"}, "prefs takes"},
-                      BadArgs{"BadPrefsKind", {"prefs", "set", "K", "float", "1"}, "prefs takes"}),
+                      BadArgs{"BadPrefsKind", {"prefs", "set", "K", "float", "1"}, "prefs takes"},
+                      BadArgs{"ScreenshotWithoutScene", {"--screenshot", "x.png"}, "--screenshot needs --scene"},
+                      BadArgs{"HeadlessAndScreenshot", {"--headless", "--scene", "S", "--screenshot", "x.png"}, "not both"},
+                      BadArgs{"TinySize", {"--screenshot", "x.png", "--scene", "S", "--size", "10x10"}, "--size needs sides"},
+                      BadArgs{"SizeWithoutHeight", {"--size", "1280"}, "--size needs WIDTHxHEIGHT"},
+                      BadArgs{"InspectInAScreenshot", {"--screenshot", "x.png", "--scene", "S", "--inspect", "A"}, "--inspect goes with --headless"},
+                      BadArgs{"SecondsInTheWindow", {"--seconds", "2"}, "go with --headless or --screenshot"},
+                      BadArgs{"AutoplayHeadless", {"--headless", "--scene", "S", "--autoplay"}, "--autoplay and --size go with"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -1,0 +1,144 @@
+// Screenshots drawn by the real OpenGL renderer under a private X server (Xvfb, Mesa's software GL), judged by
+// pixel statistics: the fixture scene's sky and canvas text; the range with the bot: health text and crosshair,
+// then the scope over the screen once it has zoomed; the camera effects in their own viewports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <glm/vec3.hpp>
+#include <unistd.h>
+
+#include "Spawn.h"
+#include "app/VirtualDisplay.h"
+#include "engine/render/Texture2D.h"
+
+namespace vellorin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Outcome;
+
+// A picture with its origin at the top left, as it is looked at.
+class Picture {
+public:
+    explicit Picture(std::shared_ptr<Texture2D> texture) : t_(std::move(texture)) {}
+    int width() const { return t_->width(); }
+    int height() const { return t_->height(); }
+    glm::ivec3 at(int x, int y) const { return glm::ivec3(glm::ivec4(t_->getPixel(x, t_->height() - 1 - y))); }
+
+    // Pixels of the box (x0, y0) - (x1, y1), exclusive at the far side, that pass the test.
+    int count(int x0, int y0, int x1, int y1, const std::function<bool(glm::ivec3)>& test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y));
+        return n;
+    }
+    int count(const std::function<bool(glm::ivec3)>& test) const { return count(0, 0, width(), height(), test); }
+    glm::dvec3 mean(int x0, int y0, int x1, int y1) const {
+        glm::dvec3 sum(0.0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += glm::dvec3(at(x, y));
+        return sum / static_cast<double>((x1 - x0) * (y1 - y0));
+    }
+
+private:
+    std::shared_ptr<Texture2D> t_;
+};
+
+bool dark(glm::ivec3 c) { return std::max({c.r, c.g, c.b}) < 110; }
+bool black(glm::ivec3 c) { return std::max({c.r, c.g, c.b}) < 25; }
+bool white(glm::ivec3 c) { return std::min({c.r, c.g, c.b}) > 215; }
+// Red over whatever lies behind: the crosshair is drawn see-through and small screens shrink its strokes.
+bool red(glm::ivec3 c) { return c.r > c.g + 35 && c.r > c.b + 35; }
+bool grey(glm::ivec3 c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12 && c.r > 30 && c.r < 220;
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        display = VirtualDisplay::start(error);
+        if (!display) GTEST_SKIP() << error;
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Draws `scene` for `seconds` into a PNG; null (the test skipped) when this machine offers no OpenGL 3.3.
+    std::unique_ptr<Picture> shoot(const std::string& content, const std::string& scene, const std::string& seconds,
+                                   bool autoplay, const std::string& size = "640x360") {
+        const std::string file = (dir / (scene + "-" + seconds + ".png")).string();
+        std::vector<std::string> args{"--screenshot", file,       "--scene", scene,  "--seconds", seconds, "--size",
+                                      size,           "--content", content, "--data-dir", (dir / "data").string()};
+        if (autoplay) args.push_back("--autoplay");
+        std::vector<std::string> env = testing::withVariable(testing::currentEnvironment(), "DISPLAY", display->name());
+        env = testing::withVariable(env, "WAYLAND_DISPLAY", "");
+        env = testing::withVariable(env, "LIBGL_ALWAYS_SOFTWARE", "1");
+        const Outcome o = testing::runVellorin(args, env);
+        if (o.status != 0 && o.out.find("OpenGL") != std::string::npos) {
+            skipped = o.out;
+            return nullptr;
+        }
+        EXPECT_EQ(o.status, 0) << o.out;
+        std::string error;
+        auto texture = Texture2D::loadPng(file, error);
+        EXPECT_TRUE(texture) << error;
+        return texture ? std::make_unique<Picture>(texture) : nullptr;
+    }
+
+    std::unique_ptr<VirtualDisplay> display;
+    const fs::path dir = fs::temp_directory_path() / ("vellorin-shots-" + std::to_string(::getpid()));
+    const std::string fixtures = VELLORIN_TEST_FIXTURES "/content";
+    const std::string desktop = VELLORIN_TEST_FIXTURES "/desktop";
+    std::string skipped;
+};
+
+TEST_F(ScreenshotTest, TheFixtureSceneShowsItsSkyAndItsCanvasText) {
+    auto shot = shoot(fixtures, "Sample", "0.5", false);
+    if (!shot) GTEST_SKIP() << skipped;
+    const glm::dvec3 top = shot->mean(0, 0, 640, 20);
+    EXPECT_GT(top.b, top.r + 40) << "blue sky overhead";
+    EXPECT_LT(shot->mean(0, 340, 640, 360).b - shot->mean(0, 340, 640, 360).r, top.b - top.r) << "paler below";
+    // " 5" at 24 px, dark grey, in its 120 x 40 box at the middle of the screen.
+    const int inBox = shot->count(260, 160, 380, 200, dark);
+    EXPECT_GT(inBox, 25);
+    EXPECT_LT(inBox, 120 * 40 / 3);
+    EXPECT_EQ(shot->count(dark) - inBox, 0) << "nothing else on the sky is dark";
+}
+
+TEST_F(ScreenshotTest, TheBotsRangeShowsHealthAndCrosshairThenTheScopeOnceZoomed) {
+    auto looking = shoot(desktop, "Range", "1", true);
+    if (!looking) GTEST_SKIP() << skipped;
+    const int total = looking->width() * looking->height();
+    EXPECT_GT(looking->count(0, 0, 160, 45, white), 30) << "\"100%\" at the top left";
+    EXPECT_GT(looking->count(300, 178, 317, 182, red), 5) << "the crosshair's left arm";
+    EXPECT_GT(looking->count(323, 178, 340, 182, red), 5) << "and its right arm";
+    EXPECT_LT(looking->count(black), total / 20) << "no scope yet";
+
+    auto zoomed = shoot(desktop, "Range", "3", true);
+    ASSERT_TRUE(zoomed);
+    EXPECT_GT(zoomed->count(black), total * 45 / 100) << "the scope's mask and side bars cover the screen";
+    const glm::dvec3 glass = zoomed->mean(290, 150, 350, 210);
+    EXPECT_GT(glass.g, glass.r + 40) << "night vision through the glass";
+    EXPECT_GT(glass.g, glass.b + 30);
+    EXPECT_EQ(zoomed->count(300, 178, 317, 182, red), 0) << "the crosshair gives way to the scope";
+}
+
+TEST_F(ScreenshotTest, CameraEffectsShowInTheirOwnViewports) {
+    auto shot = shoot(desktop, "Effects", "1", false, "960x360");
+    if (!shot) GTEST_SKIP() << skipped;
+    const int trails = shot->count(0, 0, 320, 360, grey);
+    const int plainEdges = shot->count(320, 0, 640, 360, grey);
+    EXPECT_GT(shot->count(320, 0, 640, 360, white), 300) << "the ball in the plain view";
+    EXPECT_GT(trails, 2000) << "motion blur leaves trails behind the ball";
+    EXPECT_LT(plainEdges, 100) << "without it the ball is crisp";
+    const glm::dvec3 night = shot->mean(640, 0, 960, 360);
+    EXPECT_GT(night.g, 1.6 * night.r) << "night vision turns the grey view green";
+    EXPECT_GT(night.g, night.b);
+}
+
+} // namespace
+} // namespace vellorin
