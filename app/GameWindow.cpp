@@ -76,6 +76,7 @@ GameWindow::~GameWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit(); // the last one out also lets go of SDL's own state
 }
 
 Screen GameWindow::screen() const {

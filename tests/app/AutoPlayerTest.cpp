@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "FireProbe.h"
 #include "app/AutoPlayer.h"
 #include "app/DesktopControls.h"
 #include "engine/base/Component.h"
@@ -16,12 +17,7 @@ namespace {
 
 constexpr float frame = 1.0f / 60.0f;
 
-class FPSInputController : public Component {
-public:
-    static void describe(Describe<FPSInputController>& d) { d.op<&FPSInputController::FirePressed>("FirePressed"); }
-    std::vector<double> pressedAt;
-    void FirePressed() { pressedAt.push_back(world().time().realtimeSinceStartup); }
-};
+using testing::FPSInputController;
 
 class AutoPlayerTest : public ::testing::Test {
 protected:

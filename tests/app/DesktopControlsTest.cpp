@@ -2,6 +2,7 @@
 // numbered from the lowest free one, keys, Space as fire, the wheel on the zoom slider, and letting go on focus loss.
 #include <gtest/gtest.h>
 
+#include "FireProbe.h"
 #include "app/DesktopControls.h"
 #include "engine/base/Component.h"
 #include "engine/base/World.h"
@@ -14,13 +15,7 @@ namespace {
 
 constexpr float frame = 1.0f / 60.0f;
 
-// Stands in for the weapon kit's input controller: the controls find it by its type's name.
-class FPSInputController : public Component {
-public:
-    static void describe(Describe<FPSInputController>& d) { d.op<&FPSInputController::FirePressed>("FirePressed"); }
-    int presses = 0;
-    void FirePressed() { ++presses; }
-};
+using testing::FPSInputController;
 
 class DesktopControlsTest : public ::testing::Test {
 protected:
@@ -108,16 +103,16 @@ TEST_F(DesktopControlsTest, SpacePressesFireOnEveryEnabledInputControllerOncePer
     switchedOff.setEnabled(false);
     controls.key(KeyCode::Space, true);
     step();
-    EXPECT_EQ(controller.presses, 1);
+    EXPECT_EQ(controller.presses(), 1u);
     EXPECT_TRUE(input.GetKeyDown(KeyCode::Space)) << "Space is still a key for whoever reads it";
     step();
-    EXPECT_EQ(controller.presses, 1) << "holding Space is one shot";
+    EXPECT_EQ(controller.presses(), 1u) << "holding Space is one shot";
     controls.key(KeyCode::Space, false);
     controls.key(KeyCode::Space, true);
     step();
     step();
-    EXPECT_EQ(controller.presses, 2);
-    EXPECT_EQ(switchedOff.presses, 0);
+    EXPECT_EQ(controller.presses(), 2u);
+    EXPECT_EQ(switchedOff.presses(), 0u);
 }
 
 TEST_F(DesktopControlsTest, TheWheelStepsTheZoomSliderAndScrolls) {

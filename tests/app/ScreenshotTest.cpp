@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -77,6 +78,10 @@ protected:
         std::vector<std::string> env = testing::withVariable(testing::currentEnvironment(), "DISPLAY", display->name());
         env = testing::withVariable(env, "WAYLAND_DISPLAY", "");
         env = testing::withVariable(env, "LIBGL_ALWAYS_SOFTWARE", "1");
+        // The GL driver and the X libraries leave memory behind at exit that no suppression can name (the driver
+        // is unloaded by then), so sanitizer builds check these runs for everything but leaks.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        env = testing::withVariable(env, "ASAN_OPTIONS", std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0");
         const Outcome o = testing::runVellorin(args, env);
         if (o.status != 0 && o.out.find("OpenGL") != std::string::npos) {
             skipped = o.out;
