@@ -49,16 +49,18 @@ uniform float uFogStart;
 uniform float uFogEnd;
 out vec4 fragColor;
 
-// Share of the first light that reaches this point: 3 x 3 filtered taps of the shadow map.
+// Share of the first light that reaches this point: four filtered taps of the shadow map (each already blends
+// 2 x 2 texels), half a texel apart.
 float sunlit(vec3 normal, vec3 toLight) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
     float bias = mix(0.0025, 0.0006, clamp(dot(normal, toLight), 0.0, 1.0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    return lit / 9.0;
+    float depth = p.z - bias;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, depth));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, depth));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, depth));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, depth));
+    return lit * 0.25;
 }
 
 void main() {
