@@ -1,6 +1,7 @@
 // Screenshots drawn by the real OpenGL renderer under a private X server (Xvfb, Mesa's software GL), judged by
 // pixel statistics: the fixture scene's sky and canvas text; the range with the bot: health text and crosshair,
-// then the scope over the screen once it has zoomed; the camera effects in their own viewports.
+// then the scope over the screen once it has zoomed; a camera drawn on demand over the interface; the camera
+// effects in their own viewports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +131,18 @@ TEST_F(ScreenshotTest, TheBotsRangeShowsHealthAndCrosshairThenTheScopeOnceZoomed
     EXPECT_GT(glass.g, glass.r + 40) << "night vision through the glass";
     EXPECT_GT(glass.g, glass.b + 30);
     EXPECT_EQ(zoomed->count(300, 178, 317, 182, red), 0) << "the crosshair gives way to the scope";
+}
+
+// A HUD camera rendered on demand (as the rifle does after drawing the scope) shows over the canvas; where it
+// draws nothing the interface stays visible, and the frame's own camera stays under the interface.
+TEST_F(ScreenshotTest, ACameraDrawnOnDemandLandsOverTheInterface) {
+    auto shot = shoot(desktop, "Layers", "0.5", false, "320x180");
+    if (!shot) GTEST_SKIP() << skipped;
+    const auto pureRed = [](glm::ivec3 c) { return c.r > 200 && c.g < 40 && c.b < 40; };
+    EXPECT_EQ(shot->count(150, 80, 170, 100, pureRed), 400) << "the ball the on-demand camera sees";
+    EXPECT_EQ(shot->count(0, 0, 40, 40, white), 1600) << "the canvas around it";
+    EXPECT_EQ(shot->count([](glm::ivec3 c) { return c.b > c.r + 100 && c.b > c.g + 100; }), 0)
+        << "the scheduled camera's blue is under the canvas";
 }
 
 TEST_F(ScreenshotTest, CameraEffectsShowInTheirOwnViewports) {
