@@ -1,7 +1,7 @@
 // Screenshots drawn by the real OpenGL renderer under a private X server (Xvfb, Mesa's software GL), judged by
 // pixel statistics: the fixture scene's sky and canvas text; the range with the bot: health text and crosshair,
-// then the scope over the screen once it has zoomed; a camera drawn on demand over the interface; the camera
-// effects in their own viewports.
+// then the scope over the screen once it has zoomed; light, shadow and fog; a camera drawn on demand over the
+// interface; the camera effects in their own viewports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +131,32 @@ TEST_F(ScreenshotTest, TheBotsRangeShowsHealthAndCrosshairThenTheScopeOnceZoomed
     EXPECT_GT(glass.g, glass.r + 40) << "night vision through the glass";
     EXPECT_GT(glass.g, glass.b + 30);
     EXPECT_EQ(zoomed->count(300, 178, 317, 182, red), 0) << "the crosshair gives way to the scope";
+}
+
+// Seen from straight above: the sun comes in from the left at 45 degrees, so a wall throws a shadow as wide as it
+// is tall to its right and a ball is bright on its left.
+TEST_F(ScreenshotTest, TheSunLightsFacesTowardsItAndWallsCastShadows) {
+    auto shot = shoot(desktop, "Lighting", "0.05", false, "320x180");
+    if (!shot) GTEST_SKIP() << skipped;
+    const auto level = [&](int x0, int y0, int x1, int y1) {
+        const glm::dvec3 c = shot->mean(x0, y0, x1, y1);
+        return (c.r + c.g + c.b) / 3.0;
+    };
+    const double shadow = level(120, 80, 165, 170), lit = level(190, 80, 220, 170);
+    EXPECT_GT(lit, 200) << "white ground in the sun";
+    EXPECT_LT(shadow, 0.6 * lit) << "the wall's shadow";
+    EXPECT_GT(level(60, 80, 100, 170), 200) << "nothing shades the ground on the sun's side";
+    EXPECT_GT(level(228, 28, 246, 44), 1.4 * level(256, 28, 270, 44)) << "the ball's sunny side";
+}
+
+// Red fog from 50 to 200 units: a white box 10 units away stays white, one 300 away is all fog.
+TEST_F(ScreenshotTest, FogTakesOverWithDistance) {
+    auto shot = shoot(desktop, "Fog", "0.05", false, "320x180");
+    if (!shot) GTEST_SKIP() << skipped;
+    const glm::dvec3 near = shot->mean(115, 80, 135, 100), far = shot->mean(182, 80, 205, 100);
+    EXPECT_GT(std::min({near.r, near.g, near.b}), 180.0) << "near: its own colour";
+    EXPECT_GT(far.r, 200.0) << "far: the fog's";
+    EXPECT_LT(std::max(far.g, far.b), 30.0);
 }
 
 // A HUD camera rendered on demand (as the rifle does after drawing the scope) shows over the canvas; where it
