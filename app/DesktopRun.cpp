@@ -171,7 +171,7 @@ private:
     std::optional<AutoPlayer> bot_;
     double botSeconds_ = 0.0;
     bool focused_ = true;
-    bool screenKeptOn_ = false;
+    bool screenKeptOn_ = true; // SDL keeps the screen on while it runs until told otherwise
     std::string notice_;
 };
 

@@ -41,17 +41,22 @@ GLuint GlTextureCache::of(const std::shared_ptr<Texture2D>& texture) {
     return entry.id;
 }
 
-const std::shared_ptr<Texture2D>& GlTextureCache::lookUp(std::string_view name) {
-    auto it = names_.find(name);
-    if (it != names_.end()) return it->second;
+// Found names come from the library each time (a look-up in its map), so a picture the game registers again under
+// the same name shows at once; names with nothing behind them are remembered, so the files are not searched
+// every frame.
+std::shared_ptr<Texture2D> GlTextureCache::lookUp(std::string_view name) {
+    if (missing_.contains(name)) return nullptr;
     std::string error;
     std::shared_ptr<Texture2D> texture = TextureLibrary::global().load(name, error);
-    if (!texture) Log::error(error);
-    return names_.emplace(std::string(name), std::move(texture)).first->second;
+    if (!texture) {
+        Log::error(error);
+        missing_.emplace(name);
+    }
+    return texture;
 }
 
 GLuint GlTextureCache::named(std::string_view name, std::string_view user) {
-    const std::shared_ptr<Texture2D>& texture = lookUp(name);
+    const std::shared_ptr<Texture2D> texture = lookUp(name);
     if (!texture && reported_.insert(std::string(name)).second)
         Log::error("texture \"" + std::string(name) + "\" drawn by \"" + std::string(user) +
                    "\" cannot be had; it is left out");
@@ -59,7 +64,7 @@ GLuint GlTextureCache::named(std::string_view name, std::string_view user) {
 }
 
 std::optional<glm::vec2> GlTextureCache::size(std::string_view name) {
-    const std::shared_ptr<Texture2D>& texture = lookUp(name);
+    const std::shared_ptr<Texture2D> texture = lookUp(name);
     if (!texture) return std::nullopt;
     return glm::vec2(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
 }

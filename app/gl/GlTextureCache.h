@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -42,12 +41,12 @@ private:
         int width = 0;
         int height = 0;
     };
-    const std::shared_ptr<Texture2D>& lookUp(std::string_view name);
+    std::shared_ptr<Texture2D> lookUp(std::string_view name);
     void upload(const Texture2D& texture, Entry& entry);
 
     std::unordered_map<const Texture2D*, Entry> entries_;
-    std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> names_; // null: nothing by that name
-    std::set<std::string, std::less<>> reported_;
+    std::set<std::string, std::less<>> missing_;  // names with no texture behind them
+    std::set<std::string, std::less<>> reported_; // ... already named in the log with who drew them
     std::size_t uploads_ = 0;
 };
 
