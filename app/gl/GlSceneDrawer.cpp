@@ -38,7 +38,7 @@ glm::mat3 normalMatrix(const glm::mat4& model) {
 
 GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures)
     : meshes_(meshes), textures_(textures), mesh_("mesh", shaders::meshVertex, shaders::meshFragment),
-      sky_("sky", shaders::coverVertex, shaders::skyFragment) {
+      sky_("sky", shaders::skyVertex, shaders::skyFragment) {
     glGenVertexArrays(1, &cover_);
     glGenSamplers(1, &materialSampler_);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -60,9 +60,21 @@ void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target) {
     target.bind();
     setViewport(draw.pixelRect);
     clear(draw);
-    if (draw.items.empty()) return;
-    setFrameUniforms(draw, shadows);
-    drawItems(draw);
+    sortItems(draw);
+    if (!opaque_.empty() || !seeThrough_.empty()) setFrameUniforms(draw, shadows);
+    drawItems(opaque_);
+    if (draw.clearFlags == CameraClearFlags::Skybox) drawSky(draw);
+    drawItems(seeThrough_);
+}
+
+// Opaque meshes nearest first, so hidden surfaces fail the depth test before they are shaded; see-through ones
+// keep the far-to-near order they come in.
+void GlSceneDrawer::sortItems(const CameraDraw& draw) {
+    opaque_.clear();
+    seeThrough_.clear();
+    for (const DrawItem& item : draw.items) (item.material->transparent() ? seeThrough_ : opaque_).push_back(&item);
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->viewDepth < b->viewDepth; });
 }
 
 bool GlSceneDrawer::prepareShadows(const CameraDraw& draw) {
@@ -80,11 +92,12 @@ void GlSceneDrawer::clear(const CameraDraw& draw) {
         return;
     }
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (draw.clearFlags == CameraClearFlags::Skybox) drawSky(draw);
 }
 
 void GlSceneDrawer::drawSky(const CameraDraw& draw) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky_.use();
     sky_.set("uInverseViewProjection", glm::inverse(draw.projection * draw.view));
@@ -92,6 +105,7 @@ void GlSceneDrawer::drawSky(const CameraDraw& draw) {
     sky_.set("uHorizon", glm::vec3(draw.environment.skyHorizonColor));
     glBindVertexArray(cover_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void GlSceneDrawer::setFrameUniforms(const CameraDraw& draw, bool shadows) {
@@ -121,7 +135,9 @@ void GlSceneDrawer::setFrameUniforms(const CameraDraw& draw, bool shadows) {
     mesh_.set("uFogEnd", std::max(env.fogEnd, env.fogStart + 0.001f));
 }
 
-void GlSceneDrawer::drawItems(const CameraDraw& draw) {
+void GlSceneDrawer::drawItems(const std::vector<const DrawItem*>& items) {
+    if (items.empty()) return;
+    mesh_.use(); // its frame uniforms stay set while the sky draws in between
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -130,7 +146,8 @@ void GlSceneDrawer::drawItems(const CameraDraw& draw) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0 + materialUnit);
     glBindSampler(materialUnit, materialSampler_);
-    for (const DrawItem& item : draw.items) {
+    for (const DrawItem* entry : items) {
+        const DrawItem& item = *entry;
         const GlMesh* mesh = meshes_.of(*item.renderer, *item.mesh);
         if (!mesh) continue;
         const Material& m = *item.material;

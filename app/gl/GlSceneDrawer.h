@@ -1,8 +1,10 @@
-// Draws one camera's view into its part of a target: the clear its flags ask for (sky, colour or depth only),
-// then the meshes with their materials under the directional lights, the first light casting shadows, and the
-// scene's linear fog. Opaque items come first as the drawing service sorted them, then the see-through ones
-// blended without writing depth.
+// Draws one camera's view into its part of a target: the clear its flags ask for (colour or depth), the opaque
+// meshes with their materials under the directional lights (the first light casting shadows) and the scene's
+// linear fog, the sky where they left room if the camera clears to the sky, then the see-through meshes blended
+// without writing depth.
 #pragma once
+
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -15,6 +17,7 @@ class GlMeshCache;
 class GlTarget;
 class GlTextureCache;
 struct CameraDraw;
+struct DrawItem;
 
 class GlSceneDrawer {
 public:
@@ -31,8 +34,9 @@ private:
     void clear(const CameraDraw& draw);
     void drawSky(const CameraDraw& draw);
     bool prepareShadows(const CameraDraw& draw);
+    void sortItems(const CameraDraw& draw);
     void setFrameUniforms(const CameraDraw& draw, bool shadows);
-    void drawItems(const CameraDraw& draw);
+    void drawItems(const std::vector<const DrawItem*>& items);
 
     GlMeshCache& meshes_;
     GlTextureCache& textures_;
@@ -41,6 +45,8 @@ private:
     GlShadowMap shadows_;
     GLuint cover_ = 0;
     GLuint materialSampler_ = 0;
+    std::vector<const DrawItem*> opaque_;     // this camera's, reused from camera to camera
+    std::vector<const DrawItem*> seeThrough_;
 };
 
 } // namespace vellorin

@@ -107,6 +107,16 @@ void main() {
 }
 )";
 
+// The sky sits on the far plane, so drawn after the opaque meshes it only fills what they left.
+const std::string_view skyVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 const std::string_view skyFragment = R"(#version 330 core
 in vec2 vUv;
 uniform mat4 uInverseViewProjection;

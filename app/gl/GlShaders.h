@@ -13,6 +13,7 @@ extern const std::string_view depthVertex;
 extern const std::string_view depthFragment;
 // A triangle that covers the viewport, with uv 0..1 across it; for the sky and the full-picture passes.
 extern const std::string_view coverVertex;
+extern const std::string_view skyVertex;
 extern const std::string_view skyFragment;
 extern const std::string_view effectFragment;
 extern const std::string_view uiVertex;
