@@ -112,12 +112,11 @@ void DesktopControls::pressFire() {
     for (const auto& object : world_.objects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& c : object->components())
-            if (c->enabled() && c->type().name == fireControllerType) controllers.emplace_back(c.get());
+            if (c->enabled() && c->type().op(fireOperation)) controllers.emplace_back(c.get());
     }
     // Found first and pressed after, so what a press changes in the scene cannot upset the search.
     for (const Ref<Component>& c : controllers)
-        if (c)
-            if (const OpInfo* op = c->type().op(fireOperation)) op->call(*c, {});
+        if (c && c->isActiveAndEnabled()) c->type().op(fireOperation)->call(*c, {});
 }
 
 } // namespace vellorin

@@ -3,7 +3,8 @@
 //   - the left mouse button is a finger too (0 when free): pressing, dragging and letting go work the touch
 //     areas, the canvas and the GUI the way a finger does; the other buttons are plain mouse buttons;
 //   - moving the mouse with no finger down moves the pointer;
-//   - keys go through as keys (Escape is the back key; the HUD reads W itself); Space also presses fire;
+//   - keys go through as keys (Escape is the back key; the HUD reads W itself); Space also presses fire, calling
+//     the fire-press operation of every enabled component that has one (the weapon kit's input controller);
 //   - the wheel scrolls and moves the zoom slider a step per notch.
 // Points are screen pixels, origin bottom left. Fire presses and slider steps are made at the next input sampling,
 // inside the frame, like a finger on the fire area or the slider would be.
@@ -25,9 +26,8 @@ class World;
 
 class DesktopControls : public InputHook {
 public:
-    // The HUD's zoom slider, and the input controller whose operation a fire press is.
+    // The HUD's zoom slider, and the operation a press on the fire area makes.
     static constexpr std::string_view zoomSliderName = "Slider";
-    static constexpr std::string_view fireControllerType = "FPSInputController";
     static constexpr std::string_view fireOperation = "FirePressed";
 
     explicit DesktopControls(World& world);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr float frame = 1.0f / 60.0f;
 
-using testing::FPSInputController;
+using testing::FireProbe;
 
 class AutoPlayerTest : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
     Input& input = Input::of(world);
     DesktopControls controls{world};
     AutoPlayer bot{controls};
-    FPSInputController& controller = world.createObject("Player").addComponent<FPSInputController>();
+    FireProbe& controller = world.createObject("Player").addComponent<FireProbe>();
     Slider& slider = world.createObject("Slider").addComponent<Slider>();
     long long frames = 0;
     std::vector<double> touchedAt;

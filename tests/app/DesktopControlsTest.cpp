@@ -15,7 +15,7 @@ namespace {
 
 constexpr float frame = 1.0f / 60.0f;
 
-using testing::FPSInputController;
+using testing::FireProbe;
 
 class DesktopControlsTest : public ::testing::Test {
 protected:
@@ -97,9 +97,9 @@ TEST_F(DesktopControlsTest, KeysGoThroughAndAHeldKeyIsOnePress) {
     EXPECT_TRUE(input.GetKeyUp(KeyCode::Escape));
 }
 
-TEST_F(DesktopControlsTest, SpacePressesFireOnEveryEnabledInputControllerOncePerPress) {
-    auto& controller = world.createObject("Player").addComponent<FPSInputController>();
-    auto& switchedOff = world.createObject("Spare").addComponent<FPSInputController>();
+TEST_F(DesktopControlsTest, SpacePressesFireOnEveryEnabledControllerOncePerPress) {
+    auto& controller = world.createObject("Player").addComponent<FireProbe>();
+    auto& switchedOff = world.createObject("Spare").addComponent<FireProbe>();
     switchedOff.setEnabled(false);
     controls.key(KeyCode::Space, true);
     step();

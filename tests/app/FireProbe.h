@@ -1,5 +1,5 @@
-// Stands in for the weapon kit's input controller in the desktop tests: the controls find it by its type's name,
-// "FPSInputController", and it notes when fire was pressed.
+// Stands in for the weapon kit's input controller in the desktop tests: like it, it has a "FirePressed" operation,
+// which the controls call for Space; it notes when.
 #pragma once
 
 #include <vector>
@@ -10,9 +10,9 @@
 
 namespace vellorin::testing {
 
-class FPSInputController : public Component {
+class FireProbe : public Component {
 public:
-    static void describe(Describe<FPSInputController>& d) { d.op<&FPSInputController::FirePressed>("FirePressed"); }
+    static void describe(Describe<FireProbe>& d) { d.op<&FireProbe::FirePressed>("FirePressed"); }
     std::vector<double> pressedAt; // real seconds since start-up
     void FirePressed() { pressedAt.push_back(world().time().realtimeSinceStartup); }
     std::size_t presses() const { return pressedAt.size(); }
