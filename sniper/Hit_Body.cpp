@@ -126,5 +126,4 @@ GameObject* Hit_Body::replaceRoot() {
     return body;
 }
 
-
 } // namespace vellorin

@@ -38,7 +38,8 @@ void RocketHitDetection::OnCollisionEnter(const Collision& collision) {
 
 void RocketHitDetection::hitPlayer() {
     Log::info("i have hit player");
-    OnscreenBlood* overlay = OnScreenBloodEffectTankGO ? OnScreenBloodEffectTankGO->getComponent<OnscreenBlood>() : nullptr;
+    GameObject* overlayObject = OnScreenBloodEffectTankGO.get();
+    OnscreenBlood* overlay = overlayObject ? overlayObject->getComponent<OnscreenBlood>() : nullptr;
     if (overlay) {
         overlay->setEnabled(true);
         // By name, so the rocket needs only the overlay's declared operations.

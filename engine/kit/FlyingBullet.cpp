@@ -53,9 +53,12 @@ void FlyingBullet::Update() {
 }
 
 bool FlyingBullet::usable() const {
-    const char* bad = !(std::isfinite(Speed) && Speed >= 0.0f) ? "Speed" : !std::isfinite(LifeTime) ? "LifeTime" : nullptr;
+    const char* bad = nullptr;
+    if (!(std::isfinite(Speed) && Speed >= 0.0f)) bad = "Speed";
+    else if (!std::isfinite(LifeTime)) bad = "LifeTime";
     if (!bad) return true;
-    Log::error("FlyingBullet on \"" + gameObject().name() + "\": field " + bad + " is not a usable value; the bullet is removed");
+    Log::error("FlyingBullet on \"" + gameObject().name() + "\": field " + bad +
+               " is not a usable value; the bullet is removed");
     return false;
 }
 

@@ -32,8 +32,7 @@ protected:
     }
     // A projectile cloned at `from` and sent off at `velocity`.
     GameObject& launch(const char* templateName, const glm::vec3& from, const glm::vec3& velocity) {
-        GameObject* clone =
-            SceneManager::of(world).templates().instantiate(world, TemplateRef{templateName}, from, glm::quat(1, 0, 0, 0));
+        GameObject* clone = spawnTemplate(world, TemplateRef{templateName}, from, glm::quat(1, 0, 0, 0));
         EXPECT_NE(clone, nullptr);
         clone->getComponent<Rigidbody>()->setVelocity(velocity);
         return *clone;

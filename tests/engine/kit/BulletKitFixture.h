@@ -14,6 +14,7 @@
 #include "engine/base/World.h"
 #include "engine/kit/BulletKitTypes.h"
 #include "engine/kit/FlyingBullet.h"
+#include "engine/kit/KitSpawn.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 
@@ -54,8 +55,7 @@ protected:
     // A bullet cloned from `templateName` at `from`, pointing at `at`; `seen` (optional) follows it.
     FlyingBullet& fire(const glm::vec3& from, const glm::vec3& at, const char* templateName = "Bullet",
                        BulletSeen* seen = nullptr) {
-        GameObject* clone =
-            SceneManager::of(world).templates().instantiate(world, TemplateRef{templateName}, from, glm::quat(1, 0, 0, 0));
+        GameObject* clone = spawnTemplate(world, TemplateRef{templateName}, from, glm::quat(1, 0, 0, 0));
         EXPECT_NE(clone, nullptr) << templateName;
         clone->transform().lookAt(at);
         if (seen) clone->addComponent<BulletWatch>().seen = seen;

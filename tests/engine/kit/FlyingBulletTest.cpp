@@ -50,7 +50,8 @@ TEST_P(SurfaceEffect, IsChosenByTagAtTheHitPointFacingTheNormalForSevenSeconds) 
 }
 
 INSTANTIATE_TEST_SUITE_P(FlyingBullet, SurfaceEffect,
-                         ::testing::Values(SurfaceCase{"Snow", 0, "SnowFx(Clone)"}, SurfaceCase{"Wood", 1, "WoodFx(Clone)"},
+                         ::testing::Values(SurfaceCase{"Snow", 0, "SnowFx(Clone)"},
+                                           SurfaceCase{"Wood", 1, "WoodFx(Clone)"},
                                            SurfaceCase{"Concrete", 2, "ConcreteFx(Clone)"},
                                            SurfaceCase{"RedRock", 3, "RedRockFx(Clone)"},
                                            SurfaceCase{"Metal", 4, "MetalFx(Clone)"},
