@@ -1,6 +1,8 @@
 #include "app/StartUp.h"
 
+#include "core/GameTypes.h"
 #include "engine/Engine.h"
+#include "engine/base/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 
 namespace vellorin {
@@ -12,6 +14,7 @@ Prefs openPrefs(const CommandLine& line) {
 
 SceneManager& startUp(World& world, const CommandLine& line) {
     const std::filesystem::path content = line.content ? std::filesystem::path(*line.content) : SceneManager::defaultContentRoot();
+    registerGameTypes(TypeRegistry::global());
     return setUpWorld(world, content);
 }
 

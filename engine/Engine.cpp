@@ -12,6 +12,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/kit/BulletKitTypes.h"
 #include "engine/kit/PathMoverTypes.h"
 #include "engine/input/PointerToColliders.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -31,6 +32,7 @@ namespace vellorin {
 void registerEngineTypes(TypeRegistry& registry) {
     registerAnimTypes(registry);
     registerAudioTypes(registry);
+    registerBulletKitTypes(registry);
     registerKitMoverTypes(registry);
     registerNavTypes(registry);
     registerPhysicsTypes(registry);
