@@ -29,6 +29,7 @@ void PlayerMotor::describe(Describe<PlayerMotor>& d) {
         .field<&PlayerMotor::maximumPitch>("maximumPitch")
         .field<&PlayerMotor::moveSpeed>("moveSpeed")
         .field<&PlayerMotor::moveRange>("moveRange")
+        .field<&PlayerMotor::kickSpeed>("kickSpeed")
         .field<&PlayerMotor::recoilRecovery>("recoilRecovery")
         .field<&PlayerMotor::maximumRecoil>("maximumRecoil")
         .op<&PlayerMotor::Stun>("Stun");
@@ -96,15 +97,21 @@ void PlayerMotor::Move(glm::vec2 direction) {
 }
 
 void PlayerMotor::Stun(float amount) {
-    if (!std::isfinite(amount)) return;
-    recoil_ = std::clamp(recoil_ + amount, 0.0f, std::max(finiteOr(maximumRecoil, 0.0f), 0.0f));
-    apply();
+    if (!std::isfinite(amount) || amount <= 0.0f) return;
+    const float room = std::max(finiteOr(maximumRecoil, 0.0f), 0.0f) - recoil_ - pendingKick_;
+    pendingKick_ += std::clamp(amount, 0.0f, std::max(room, 0.0f));
 }
 
 void PlayerMotor::Update() {
+    const float dt = world().time().deltaTime;
     if (recoil_ > 0.0f) {
-        recoil_ *= std::exp(-std::max(finiteOr(recoilRecovery, 0.0f), 0.0f) * world().time().deltaTime);
+        recoil_ *= std::exp(-std::max(finiteOr(recoilRecovery, 0.0f), 0.0f) * dt);
         if (recoil_ < 0.01f) recoil_ = 0.0f;
+    }
+    if (pendingKick_ > 0.0f) {
+        const float rise = std::min(pendingKick_, std::max(finiteOr(kickSpeed, 0.0f), 0.0f) * dt);
+        pendingKick_ = rise > 0.0f ? pendingKick_ - rise : 0.0f; // a motor that cannot rise drops the kick
+        recoil_ += rise;
     }
     apply();
 }
