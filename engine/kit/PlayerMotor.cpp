@@ -104,14 +104,14 @@ void PlayerMotor::Stun(float amount) {
 
 void PlayerMotor::Update() {
     const float dt = world().time().deltaTime;
-    if (recoil_ > 0.0f) {
-        recoil_ *= std::exp(-std::max(finiteOr(recoilRecovery, 0.0f), 0.0f) * dt);
-        if (recoil_ < 0.01f) recoil_ = 0.0f;
-    }
     if (pendingKick_ > 0.0f) {
+        // The kick comes in whole before the view starts to settle.
         const float rise = std::min(pendingKick_, std::max(finiteOr(kickSpeed, 0.0f), 0.0f) * dt);
         pendingKick_ = rise > 0.0f ? pendingKick_ - rise : 0.0f; // a motor that cannot rise drops the kick
         recoil_ += rise;
+    } else if (recoil_ > 0.0f) {
+        recoil_ *= std::exp(-std::max(finiteOr(recoilRecovery, 0.0f), 0.0f) * dt);
+        if (recoil_ < 0.01f) recoil_ = 0.0f;
     }
     apply();
 }
