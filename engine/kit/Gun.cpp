@@ -138,7 +138,8 @@ void Gun::takeRig() {
 void Gun::checkSettings() {
     auto seconds = [this](float& value, const char* field) {
         if (std::isfinite(value) && value >= 0.0f) return;
-        Log::error("Gun on \"" + gameObject().name() + "\": " + field + " must be a finite number of seconds >= 0; using 0");
+        Log::error("Gun on \"" + gameObject().name() + "\": " + field +
+                   " must be a finite number of seconds >= 0; using 0");
         value = 0.0f;
     };
     seconds(fireInterval, "fireInterval");
