@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/kit/BulletKitTypes.h"
 #include "engine/kit/PathMoverTypes.h"
+#include "engine/kit/WeaponKitTypes.h"
 #include "engine/input/PointerToColliders.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/NavTypes.h"
@@ -34,6 +35,7 @@ void registerEngineTypes(TypeRegistry& registry) {
     registerAudioTypes(registry);
     registerBulletKitTypes(registry);
     registerKitMoverTypes(registry);
+    registerWeaponKitTypes(registry);
     registerNavTypes(registry);
     registerPhysicsTypes(registry);
     registerRenderTypes(registry);
