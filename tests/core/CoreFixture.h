@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/adsManager.h"
 #include "core/GameController.h"
 #include "core/GameTypes.h"
 #include "core/OnscreenBlood.h"
@@ -52,6 +53,8 @@ inline void resetMissionState() {
     PrisonerAI::lockBroken = false;
     Gun::instance = nullptr;
     Gun::gunIsZoomed = false;
+    adsManager::_instance = nullptr;
+    adsManager::init_once = true;
 }
 
 class CoreWorld : public ::testing::Test {
