@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ads/adsManager.h"
 #include "core/GameController.h"
@@ -16,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/kit/AnalyticsSink.h"
 #include "engine/kit/FPSInputController.h"
 #include "engine/kit/Gun.h"
 #include "engine/prefs/Prefs.h"
@@ -57,6 +60,12 @@ inline void resetMissionState() {
     adsManager::init_once = true;
 }
 
+// A soldier's patrol behaviour as the alarm soldier sees it: a component to switch on and off.
+class TestPatrol : public Component {
+public:
+    static void describe(Describe<TestPatrol>&) {}
+};
+
 class CoreWorld : public ::testing::Test {
 protected:
     CoreWorld() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/core")) {
@@ -64,6 +73,7 @@ protected:
         registerGameTypes(TypeRegistry::global());
         TypeRegistry::global().add<TestInputController>("TestInputController");
         TypeRegistry::global().add<TestGun>("TestGun");
+        TypeRegistry::global().add<TestPatrol>("TestPatrol");
         world.setPrefs(&prefs);
     }
     ~CoreWorld() override { resetMissionState(); }
@@ -81,6 +91,37 @@ protected:
         }
         return -1.0f;
     }
+
+    // The splash scene first, as in the game, so the ad manager is there; then the mission, and its first frame.
+    void loadMission(const std::string& scene) {
+        scenes.loadNow("Splash");
+        scenes.loadNow(scene);
+        step();
+    }
+    GameController& controller() {
+        if (!GameController::instance) throw std::runtime_error("no mission controller");
+        return *GameController::instance;
+    }
+    // Removes `count` enemies (all when negative) and counts them as kills, as their dead bodies would.
+    void kill(int count = -1) {
+        for (GameObject* enemy : world.findAllWithTag("EnemyRoot")) {
+            if (count-- == 0) break;
+            enemy->destroy();
+            ++controller().enemyKilled;
+        }
+    }
+    void setHealth(float scale) {
+        glm::vec3 s = controller().healthBar->transform().localScale();
+        s.x = scale;
+        controller().healthBar->transform().setLocalScale(s);
+    }
+    float health() { return controller().healthBar->transform().localScale().x; }
+    std::vector<std::string> events() {
+        std::vector<std::string> names;
+        for (const AnalyticsEvent& e : AnalyticsSink::of(world).events()) names.push_back(e.name);
+        return names;
+    }
+    static bool shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
 
     GameObject& object(const std::string& name) {
         GameObject* found = world.find(name);
