@@ -36,8 +36,9 @@ void HealthHandler::OnEnable() {
 }
 
 void HealthHandler::Start() {
-    const std::string& scene = SceneManager::of(world()).activeSceneName();
-    if (healthTakenPerHit(scene) != defaultHealthPerHit) HealthSubtractFactor = healthTakenPerHit(scene);
+    // Later missions hit softer; the others keep what the scene set.
+    const float perHit = healthTakenPerHit(SceneManager::of(world()).activeSceneName());
+    if (perHit != defaultHealthPerHit) HealthSubtractFactor = perHit;
     if (auto armour = armourStrength(world().prefs().getInt(prefkeys::ArmourEquipped))) {
         armourHitsRemaining = armour->hitsCounter;
         ArmourSubtractFactor = armour->takenPerHit;

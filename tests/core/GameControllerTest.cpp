@@ -69,7 +69,16 @@ TEST_F(GameControllerTest, StartClearsTheSharedStateAndCountsTheEnemies) {
     EXPECT_EQ(text(gc.enemyCounterGO), "3");
     EXPECT_EQ(text(gc.bulletsCounterGO), "25");
     EXPECT_FALSE(shown(gc.ArmourBarFG)) << "no armour equipped";
-    EXPECT_FALSE(log.contains("is not set")) << "the fixture sets every reference";
+    EXPECT_FALSE(log.contains("GameController on \"")) << "the fixture sets every reference";
+}
+
+TEST_F(GameControllerTest, MissingReferencesAreReportedByFieldAndNothingBreaks) {
+    GameObject& bare = world.createObject("BareController");
+    bare.addComponent<GameController>();
+    run(12.0f); // no health bar reads as no health: the whole defeat path runs on missing references
+    EXPECT_TRUE(log.contains("GameController on \"BareController\": healthBar is not set"));
+    EXPECT_TRUE(log.contains("GameController on \"BareController\": allGuns has 0 entries"));
+    EXPECT_TRUE(GameController::isGameOver);
 }
 
 TEST_F(GameControllerTest, ArmourBarShowsOnlyWithArmourEquipped) {
