@@ -1,4 +1,4 @@
-// The game's component types, registered by name for scenes, messages and delayed calls.
+// The game's component types, registered by name in one explicit list (scene files name them).
 #pragma once
 
 namespace vellorin {
