@@ -9,6 +9,7 @@
 #include "core/PlayerHideOutEffects.h"
 #include "core/SpecificGameOverCondition.h"
 #include "core/startDecreasingHealth.h"
+#include "enemies/RandomDeathAnims.h"
 #include "engine/base/TypeRegistry.h"
 #include "sniper/BulletDamage.h"
 #include "sniper/Hit_Body.h"
@@ -28,6 +29,8 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<Hit_Body>("Hit_Body");
     registry.add<BulletDamage>("BulletDamage");
     registry.add<RocketHitDetection>("RocketHitDetection");
+
+    registry.add<RandomDeathAnims>("RandomDeathAnims");
 
     registry.add<adsManager>("adsManager");
 }

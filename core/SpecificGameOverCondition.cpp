@@ -79,11 +79,11 @@ void SpecificGameOverCondition::StopLookAround() {
 
 void SpecificGameOverCondition::ActivateMyAI() { FPSInputController::firstFire = true; }
 
-// Back to the patrol for good. Nothing of this component runs again, including calls it had asked for.
+// Back to the patrol for good: the component goes, and with it the calls it had asked for.
 void SpecificGameOverCondition::standDown() {
     setPatrolEnabled(true);
     cancelAllInvokes();
-    setEnabled(false);
+    destroy();
 }
 
 void SpecificGameOverCondition::setPatrolEnabled(bool enabled) {

@@ -42,9 +42,7 @@ void RocketHitDetection::hitPlayer() {
     OnscreenBlood* overlay = overlayObject ? overlayObject->getComponent<OnscreenBlood>() : nullptr;
     if (overlay) {
         overlay->setEnabled(true);
-        // By name, so the rocket needs only the overlay's declared operations.
-        if (!overlay->call("tankHit"))
-            Log::error("RocketHitDetection on \"" + gameObject().name() + "\": OnscreenBlood has no operation tankHit");
+        overlay->tankHit();
     } else {
         Log::error("RocketHitDetection on \"" + gameObject().name() +
                    "\": OnScreenBloodEffectTankGO has no OnscreenBlood to show the hit");

@@ -29,6 +29,7 @@ protected:
 
 TEST_F(SpecificGameOverConditionTest, IdlePlayerIsDiscoveredAfterThirtyFivePlusSevenPlusTwoSeconds) {
     load();
+    const Ref<SpecificGameOverCondition> alarmHandle(alarm);
     EXPECT_FLOAT_EQ(soldier->getComponent<NavMeshAgent>()->speed, 2.0f);
     EXPECT_FALSE(patrol->enabled());
     run(34.9f);
@@ -47,7 +48,7 @@ TEST_F(SpecificGameOverConditionTest, IdlePlayerIsDiscoveredAfterThirtyFivePlusS
     EXPECT_TRUE(FPSInputController::firstFire);
     step();
     EXPECT_TRUE(patrol->enabled());
-    EXPECT_FALSE(alarm->enabled());
+    EXPECT_FALSE(alarmHandle) << "the alarm component is removed once the player has fired";
 }
 
 TEST_F(SpecificGameOverConditionTest, WarningTurnsHimTowardThePlayerKeepingHimUpright) {
@@ -64,9 +65,11 @@ TEST_F(SpecificGameOverConditionTest, ShotBeforeTheAlarmCallsItOffForGood) {
         SCOPED_TRACE(shotAt);
         load();
         run(shotAt);
+        const Ref<SpecificGameOverCondition> alarmHandle(alarm);
         FPSInputController::firstFire = true;
         step();
         EXPECT_TRUE(patrol->enabled());
+        EXPECT_FALSE(alarmHandle);
         FPSInputController::firstFire = false; // as after a defeat: nothing may raise it again
         run(60.0f - shotAt);
         EXPECT_FALSE(FPSInputController::firstFire);

@@ -7,14 +7,6 @@
 namespace vellorin::hits_test {
 namespace {
 
-// Stands in for the tank overlay: notes that the rocket reached its tankHit.
-class TankOverlayProbe : public OnscreenBlood {
-public:
-    static void describe(Describe<TankOverlayProbe>& d) { d.op<&TankOverlayProbe::noteTankHit>("tankHit"); }
-    int tankHits = 0;
-    void noteTankHit() { ++tankHits; }
-};
-
 // Hears the prisoner's "ApplyDamage" with its argument, into a list that outlives the prisoner.
 class DamageProbe : public Component {
 public:
@@ -27,7 +19,6 @@ class EnemyProjectileTest : public HitsGameFixture {
 protected:
     void SetUp() override {
         HitsGameFixture::SetUp();
-        TypeRegistry::global().add<TankOverlayProbe>("TankOverlayProbe");
         TypeRegistry::global().add<DamageProbe>("DamageProbe");
     }
     // A projectile cloned at `from` and sent off at `velocity`.
@@ -91,16 +82,26 @@ protected:
     void SetUp() override {
         EnemyProjectileTest::SetUp();
         load("Tank"); // the player at (0, 1, 0), a concrete wall at x = 10
-        overlay = &object("OnScreenBloodEffectTank").addComponent<TankOverlayProbe>();
+        overlay = &object("OnScreenBloodEffectTank").addComponent<OnscreenBlood>();
         overlay->setEnabled(false);
+        overlay->healthBarWidth = Ref<GameObject>(&world.createObject("HealthBar"));
+        overlay->ArmourBarWidth = Ref<GameObject>(&world.createObject("ArmourBar"));
     }
-    TankOverlayProbe* overlay = nullptr;
+    // Both meters emptied: the tank overlay's lethal hit.
+    bool metersEmptied() const {
+        return overlay->healthBarWidth->transform().localScale().x == 0.0f &&
+               overlay->ArmourBarWidth->transform().localScale().x == 0.0f;
+    }
+    bool metersFull() const {
+        return overlay->healthBarWidth->transform().localScale().x == 1.0f &&
+               overlay->ArmourBarWidth->transform().localScale().x == 1.0f;
+    }
+    OnscreenBlood* overlay = nullptr;
 };
 
-TEST_F(TankRocketTest, ARocketOnThePlayerShowsTheTankOverlayAndRunsItsTankHit) {
+TEST_F(TankRocketTest, ARocketOnThePlayerShowsTheTankOverlayAndEmptiesBothMeters) {
     const Ref<GameObject> rocket(&launch("Rocket", {0, 1, 5}, {0, 0, -20}));
-    ASSERT_TRUE(stepUntil([&] { return overlay->tankHits > 0; }, 60));
-    EXPECT_EQ(overlay->tankHits, 1);
+    ASSERT_TRUE(stepUntil([&] { return metersEmptied(); }, 60));
     EXPECT_TRUE(overlay->enabled());
     EXPECT_EQ(log.count("Player"), 1u) << "the touched object's name";
     EXPECT_TRUE(log.contains("i have hit player"));
@@ -109,14 +110,13 @@ TEST_F(TankRocketTest, ARocketOnThePlayerShowsTheTankOverlayAndRunsItsTankHit) {
     EXPECT_TRUE(rocket);
     run(0.1f);
     EXPECT_FALSE(rocket) << "gone 0.3 s after the hit";
-    EXPECT_EQ(overlay->tankHits, 1);
 }
 
 TEST_F(TankRocketTest, ARocketThatTouchesAnythingElseGoesOnlyWithItsFiveSecondTimer) {
     const Ref<GameObject> rocket(&launch("Rocket", {10, 1, 5}, {0, 0, -20}));
     ASSERT_TRUE(stepUntil([&] { return count("Explosion(Clone)") > 0; }, 60));
     EXPECT_EQ(log.count("Wall"), 1u);
-    EXPECT_EQ(overlay->tankHits, 0);
+    EXPECT_TRUE(metersFull());
     EXPECT_FALSE(overlay->enabled());
     run(4.7f);
     EXPECT_TRUE(rocket);
@@ -130,7 +130,7 @@ TEST_F(TankRocketTest, ARocketWithinAUnitOfThePlayerSaysSoEveryFrameAndDoesNothi
     log.clear();
     for (int i = 0; i < 10; ++i) world.step(frame);
     EXPECT_EQ(log.count("i have hit player"), 10u);
-    EXPECT_EQ(overlay->tankHits, 0);
+    EXPECT_TRUE(metersFull());
     rocket.transform().setPosition({0, 1, 1.2f});
     world.step(frame);
     EXPECT_EQ(log.count("i have hit player"), 10u);
