@@ -23,6 +23,9 @@ bool at(const glm::vec3& position, const Ref<GameObject>& spot) {
     return spot && glm::distance(position, spot->transform().position()) < arrivalDistance;
 }
 
+// A finger lifted in this frame no longer rests on the zone.
+bool resting(const Touch& touch) { return touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled; }
+
 } // namespace
 
 void movment::describe(Describe<movment>& d) {
@@ -63,13 +66,13 @@ void movment::OnGUI() {
 void movment::readTouches() {
     const auto& touches = Input::of(world()).touches();
     for (const Touch& touch : touches) {
-        if (!rightRect.Contains(touch.position)) continue;
+        if (!resting(touch) || !rightRect.Contains(touch.position)) continue;
         moveRight = true;
         moveLeft = false;
         showArrows();
     }
     for (const Touch& touch : touches) {
-        if (!leftRect.Contains(touch.position)) continue;
+        if (!resting(touch) || !leftRect.Contains(touch.position)) continue;
         moveLeft = true;
         moveRight = false;
         showArrows();
