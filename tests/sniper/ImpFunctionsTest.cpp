@@ -320,7 +320,10 @@ TEST_F(ImpFunctionsTest, AMissionWithoutTheHudReportsWhatIsMissingAndRunsOn) {
     hud().FirstFireDone();
     ASSERT_TRUE(play("at 0 key W"));
     run(2.0f);
-    SUCCEED();
+    EXPECT_EQ(log.count("ImpFunctions on \"ImpFunctions\": no active \"Slider\" with a Slider; zoomSlider is empty "
+                        "and the zoom does nothing"),
+              1u)
+        << "reported once, however often the slider is asked";
 }
 
 // ---- The scripted vehicles ----
