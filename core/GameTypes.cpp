@@ -11,9 +11,13 @@
 #include "core/startDecreasingHealth.h"
 #include "enemies/RandomDeathAnims.h"
 #include "engine/base/TypeRegistry.h"
+#include "frontend/GamePlayHelp.h"
 #include "sniper/BulletDamage.h"
 #include "sniper/Hit_Body.h"
+#include "sniper/ImpFunctions.h"
+#include "sniper/MagnifierController.h"
 #include "sniper/RocketHitDetection.h"
+#include "sniper/movment.h"
 
 namespace vellorin {
 
@@ -29,6 +33,11 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<Hit_Body>("Hit_Body");
     registry.add<BulletDamage>("BulletDamage");
     registry.add<RocketHitDetection>("RocketHitDetection");
+    registry.add<ImpFunctions>("ImpFunctions");
+    registry.add<movment>("movment");
+    registry.add<MagnifierController>("MagnifierController");
+
+    registry.add<GamePlayHelp>("GamePlayHelp");
 
     registry.add<RandomDeathAnims>("RandomDeathAnims");
 
