@@ -84,9 +84,9 @@ int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
     World world(line.seed);
     Prefs prefs = openPrefs(line);
     world.setPrefs(&prefs);
-    openAnalytics(world, line);
     try {
         SceneManager& scenes = startUp(world, line);
+        openAnalytics(world, line);
         scenes.loadNow(line.scene);
         if (script) InputScript::of(world).play(std::move(script->actions), *line.script);
         const long long frames = framesToRun(line);

@@ -86,15 +86,6 @@ protected:
         script << "at 0 tap " << fire.x << ' ' << fire.y << "\n";
         play(script.str());
     }
-    // Aims at a part ("Head", "Body") of a soldier, fires once and waits out the bolt and the recoil.
-    void shoot(const std::string& soldier, const char* partName) {
-        const Transform* part = object(soldier).transform().find(partName);
-        ASSERT_NE(part, nullptr) << soldier << "/" << partName;
-        aimAt(part->position());
-        tapFire();
-        run(1.5f);
-    }
-
     // The centre of a touch area in screen pixels, origin bottom left.
     glm::vec2 centreOf(const std::string& areaName) {
         const Rect r = object(areaName).getComponent<TouchArea>()->guiRect();
