@@ -66,6 +66,11 @@ TEST_F(MissionEndToEndTest, ShootingEverySoldierWinsAndPaysOnceTheLastBodyHasCou
     EXPECT_TRUE(recorded("Mission1Completed"));
     EXPECT_FALSE(recorded("Mission1Failed"));
 
+    for (const auto& o : world.objects()) {
+        if (o->name() != "SoldierDead(Clone)") continue;
+        EXPECT_NEAR(o->transform().find("Figure")->up().y, 0.0f, 1e-3f) << "the death clip is held where it ends";
+    }
+
     run(3.0f);
     EXPECT_EQ(cash(), coinsPerKill * 3 + victoryBonus) << "paid once, however many frames the victory step runs";
     EXPECT_FLOAT_EQ(health(), hurt) << "no damage after the last enemy";
