@@ -66,6 +66,7 @@ void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     else if (arg == "--data-dir") line.dataDir = in.valueOf(arg);
     else if (arg == "--content") line.content = in.valueOf(arg);
     else if (arg == "--inspect") line.inspect.push_back(in.valueOf(arg));
+    else if (arg == "--script") line.script = in.valueOf(arg);
     else throw UsageError("unknown option " + arg);
 }
 
@@ -75,8 +76,9 @@ void check(const CommandLine& line) {
         throw UsageError("--seconds needs a finite number of seconds, 0 or more");
     if (line.frames && line.seconds) throw UsageError("give either --frames or --seconds, not both");
     if (line.mode == CommandLine::Mode::Headless && line.scene.empty()) throw UsageError("--headless needs --scene NAME");
-    if (line.mode != CommandLine::Mode::Headless && (line.frames || line.seconds || !line.inspect.empty()))
-        throw UsageError("--frames, --seconds and --inspect go with --headless");
+    const bool headlessOnly = line.frames || line.seconds || !line.inspect.empty() || line.script;
+    if (line.mode != CommandLine::Mode::Headless && headlessOnly)
+        throw UsageError("--frames, --seconds, --inspect and --script go with --headless");
 }
 
 } // namespace
@@ -107,7 +109,7 @@ std::string CommandLine::usage() {
     return "usage:\n"
            "  vellorin [--data-dir DIR] [--content DIR]        play in a window\n"
            "  vellorin --headless --scene NAME [--frames N | --seconds S] [--seed N]\n"
-           "           [--data-dir DIR] [--content DIR] [--inspect NAME]...\n"
+           "           [--data-dir DIR] [--content DIR] [--inspect NAME]... [--script FILE]\n"
            "                                                   run without a window at 1/60 s a frame\n"
            "  vellorin prefs dump | get KEY | set KEY int|string VALUE [--data-dir DIR]\n"
            "                                                   read or edit the saved preferences\n"

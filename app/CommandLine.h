@@ -25,6 +25,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;  // --data-dir
     std::optional<std::string> content;  // --content
     std::vector<std::string> inspect;    // --inspect, repeatable
+    std::optional<std::string> script;   // --script: an input script played from the first frame of the scene
 
     // prefs dump | get KEY | set KEY int|string VALUE
     std::vector<std::string> prefsArgs;

@@ -18,6 +18,10 @@ void startDecreasingHealth::Update() {
 }
 
 void startDecreasingHealth::StartDec() {
+    // The calls asked for on the frames after the shot are spent with this one: the decreaser is switched
+    // on once, so whoever switches it off later (the controller, once no enemy is left) keeps it off.
+    cancelInvoke("StartDec");
+    setEnabled(false);
     showObject(decreaser, true);
     gameObject().destroy(2.0f);
 }

@@ -27,7 +27,8 @@ void FPSInputController::Start() {
 
 void FPSInputController::Update() {
     if (motor) {
-        if (aimArea && aimArea->held()) motor->Look(aimArea->drag());
+        // A finger's last move comes in the frame it lifts; that part of the drag turns the view too.
+        if (aimArea && (aimArea->held() || aimArea->released())) motor->Look(aimArea->drag());
         if (moveArea && moveArea->held()) motor->Move(moveArea->direction());
     }
     if (fireArea && fireArea->pressed()) FirePressed();

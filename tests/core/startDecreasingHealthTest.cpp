@@ -32,5 +32,20 @@ TEST_F(startDecreasingHealthTest, DecreaserComesOnTimerSecondsAfterTheFirstShot)
     EXPECT_FALSE(starterRef);
 }
 
+TEST_F(startDecreasingHealthTest, ADecreaserSwitchedOffAfterItCameOnStaysOff) {
+    GameObject& decreaser = world.createObject("Decreaser");
+    decreaser.setActive(false);
+    auto& starter = world.createObject("Starter").addComponent<startDecreasingHealth>();
+    starter.decreaser = &decreaser;
+    FPSInputController::firstFire = true;
+    ASSERT_GT(runUntil([&] { return decreaser.activeSelf(); }, 3.0f), 0.0f);
+    run(0.5f);
+    decreaser.setActive(false); // as the controller does once no enemy is left
+    for (int i = 0; i < 150; ++i) {
+        step();
+        ASSERT_FALSE(decreaser.activeSelf()) << "switched on again " << i << " frames later";
+    }
+}
+
 } // namespace
 } // namespace vellorin::testing

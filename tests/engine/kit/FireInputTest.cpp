@@ -99,6 +99,22 @@ TEST_F(FireInputTest, DraggingOnTheAimAreaTurnsTheView) {
     EXPECT_GT(camera().transform().forward().y, 0.0f);
 }
 
+TEST_F(FireInputTest, ADragTurnsTheViewAllTheWayIncludingTheMoveThatComesWithTheLift) {
+    start("Level1");
+    const glm::vec2 from = centreOf("AimArea");
+    input.touchDown(0, from);
+    step();
+    input.touchMove(0, from + glm::vec2(40, 0));
+    step();
+    input.touchMove(0, from + glm::vec2(100, -30));
+    input.touchUp(0, from + glm::vec2(100, -30));
+    step();
+    EXPECT_NEAR(motor().yaw(), 100 * motor().lookSensitivity, 1e-3f);
+    EXPECT_NEAR(motor().pitch(), 30 * motor().lookSensitivity, 1e-3f);
+    step();
+    EXPECT_NEAR(motor().yaw(), 100 * motor().lookSensitivity, 1e-3f) << "nothing more once lifted";
+}
+
 TEST_F(FireInputTest, HoldingTheRightOfTheMoveAreaMovesThePlayerRight) {
     start("Level1");
     const Rect r = area("MoveArea").guiRect();
