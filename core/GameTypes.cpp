@@ -10,6 +10,9 @@
 #include "core/SpecificGameOverCondition.h"
 #include "core/startDecreasingHealth.h"
 #include "engine/base/TypeRegistry.h"
+#include "frontend/MenuController.h"
+#include "frontend/SplashScreen.h"
+#include "frontend/menu.h"
 #include "sniper/BulletDamage.h"
 #include "sniper/Hit_Body.h"
 #include "sniper/RocketHitDetection.h"
@@ -28,6 +31,10 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<Hit_Body>("Hit_Body");
     registry.add<BulletDamage>("BulletDamage");
     registry.add<RocketHitDetection>("RocketHitDetection");
+
+    registry.add<SplashScreen>("SplashScreen");
+    registry.add<MenuController>("MenuController");
+    registry.add<menu>("menu");
 
     registry.add<adsManager>("adsManager");
 }
