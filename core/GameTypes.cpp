@@ -10,7 +10,11 @@
 #include "core/SpecificGameOverCondition.h"
 #include "core/startDecreasingHealth.h"
 #include "engine/base/TypeRegistry.h"
+#include "frontend/FirstSet.h"
+#include "frontend/FirstTimeChecker.h"
+#include "frontend/LoadFromResouces.h"
 #include "frontend/MenuController.h"
+#include "frontend/OnStartInitializations.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/menu.h"
 #include "sniper/BulletDamage.h"
@@ -35,6 +39,10 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
     registry.add<menu>("menu");
+    registry.add<FirstTimeChecker>("FirstTimeChecker");
+    registry.add<OnStartInitializations>("OnStartInitializations");
+    registry.add<LoadFromResouces>("LoadFromResouces");
+    registry.add<FirstSet>("FirstSet");
 
     registry.add<adsManager>("adsManager");
 }
