@@ -11,7 +11,14 @@
 #include "core/startDecreasingHealth.h"
 #include "enemies/RandomDeathAnims.h"
 #include "engine/base/TypeRegistry.h"
+#include "frontend/FirstSet.h"
+#include "frontend/FirstTimeChecker.h"
 #include "frontend/GamePlayHelp.h"
+#include "frontend/LoadFromResouces.h"
+#include "frontend/MenuController.h"
+#include "frontend/OnStartInitializations.h"
+#include "frontend/SplashScreen.h"
+#include "frontend/menu.h"
 #include "sniper/BulletDamage.h"
 #include "sniper/Hit_Body.h"
 #include "sniper/ImpFunctions.h"
@@ -40,6 +47,14 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<GamePlayHelp>("GamePlayHelp");
 
     registry.add<RandomDeathAnims>("RandomDeathAnims");
+
+    registry.add<SplashScreen>("SplashScreen");
+    registry.add<MenuController>("MenuController");
+    registry.add<menu>("menu");
+    registry.add<FirstTimeChecker>("FirstTimeChecker");
+    registry.add<OnStartInitializations>("OnStartInitializations");
+    registry.add<LoadFromResouces>("LoadFromResouces");
+    registry.add<FirstSet>("FirstSet");
 
     registry.add<adsManager>("adsManager");
 }
