@@ -10,9 +10,16 @@
 #include "core/SpecificGameOverCondition.h"
 #include "core/startDecreasingHealth.h"
 #include "engine/base/TypeRegistry.h"
+#include "sniper/BinocAnimSkipBtn.h"
+#include "sniper/BinocularCameraScript.h"
 #include "sniper/BulletDamage.h"
+#include "sniper/CameraAfterHitObject.h"
+#include "sniper/CanvasHideOnAcCam.h"
 #include "sniper/Hit_Body.h"
+#include "sniper/OnlyForActionCameraNew.h"
 #include "sniper/RocketHitDetection.h"
+#include "sniper/myActionCam.h"
+#include "sniper/smoothlookAtCS.h"
 
 namespace vellorin {
 
@@ -28,6 +35,13 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<Hit_Body>("Hit_Body");
     registry.add<BulletDamage>("BulletDamage");
     registry.add<RocketHitDetection>("RocketHitDetection");
+    registry.add<myActionCam>("myActionCam");
+    registry.add<smoothlookAtCS>("smoothlookAtCS");
+    registry.add<CameraAfterHitObject>("CameraAfterHitObject");
+    registry.add<CanvasHideOnAcCam>("CanvasHideOnAcCam");
+    registry.add<OnlyForActionCameraNew>("OnlyForActionCameraNew");
+    registry.add<BinocularCameraScript>("BinocularCameraScript");
+    registry.add<BinocAnimSkipBtn>("BinocAnimSkipBtn");
 
     registry.add<adsManager>("adsManager");
 }

@@ -14,6 +14,19 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace vellorin {
+namespace {
+
+constexpr const char* bulletCameraTag = "myActionCam";
+
+// Collected first, so that detaching them does not disturb the walk.
+void collectTagged(const Transform& under, const char* tag, std::vector<GameObject*>& found) {
+    for (Transform* child : under.children()) {
+        if (child->gameObject().compareTag(tag)) found.push_back(&child->gameObject());
+        else collectTagged(*child, tag, found);
+    }
+}
+
+} // namespace
 
 void FlyingBullet::describe(Describe<FlyingBullet>& d) {
     d.field<&FlyingBullet::Speed>("Speed")
@@ -107,8 +120,18 @@ const TemplateRef* FlyingBullet::surfaceEffect(const std::string& tag) const {
 
 void FlyingBullet::end(const glm::vec3& where) {
     ended_ = true;
+    releaseCameras();
     transform().setPosition(where);
     gameObject().destroy();
+}
+
+void FlyingBullet::releaseCameras() {
+    std::vector<GameObject*> riders;
+    collectTagged(transform(), bulletCameraTag, riders);
+    for (GameObject* rider : riders) {
+        rider->transform().detach();
+        if (lastHitTag_ != "EnemyHead") rider->sendMessage("CameraRestore");
+    }
 }
 
 } // namespace vellorin

@@ -6,6 +6,9 @@
 //   - a struck dynamic rigid body is pushed along the flight by `HitForce`.
 // It also ends once it has flown `LifeTime` seconds. Flight time counts only while the component is
 // enabled, so a bullet can wait switched off (the bullet camera enables its own when the shot starts).
+// When it ends, a bullet camera riding on it (an object below it tagged "myActionCam") is left behind in
+// the world; unless the last hit was on a head ("EnemyHead") there is no kill to watch, and the camera is
+// told to hand the view back at once ("CameraRestore").
 #pragma once
 
 #include <string>
@@ -59,6 +62,7 @@ private:
     void impactEffect(const RaycastHit& hit, const HitReceiver* receiver) const;
     const TemplateRef* surfaceEffect(const std::string& tag) const;
     void end(const glm::vec3& where);
+    void releaseCameras();
 
     float flown_ = 0.0f;
     int passed_ = 0;

@@ -99,7 +99,8 @@ private:
     void checkSettings();
     void applyMissionMinimum();
     const TemplateRef* chooseBullet(bool headAimed);
-    void fireBullets(const TemplateRef& bullet);
+    void fireBullets(const TemplateRef& bullet, const Ref<GameObject>& aimed);
+    void aimBulletCamera(GameObject& bullet, const Ref<GameObject>& aimed);
     void spendRound();
     void playSound(const AudioClipPtr& sound);
     void playClip(const std::string& clipName);
