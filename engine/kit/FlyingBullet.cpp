@@ -18,11 +18,11 @@ namespace {
 
 constexpr const char* bulletCameraTag = "myActionCam";
 
-// Collected first, so that detaching them does not disturb the walk.
-void collectTagged(const Transform& under, const char* tag, std::vector<GameObject*>& found) {
+void collectTagged(const Transform& under, const char* tag, std::vector<Ref<GameObject>>& found) {
     for (Transform* child : under.children()) {
-        if (child->gameObject().compareTag(tag)) found.push_back(&child->gameObject());
-        else collectTagged(*child, tag, found);
+        GameObject& object = child->gameObject();
+        if (!object.compareTag(tag)) collectTagged(*child, tag, found);
+        else if (std::find(found.begin(), found.end(), &object) == found.end()) found.emplace_back(&object);
     }
 }
 
@@ -41,6 +41,8 @@ void FlyingBullet::describe(Describe<FlyingBullet>& d) {
      .field<&FlyingBullet::RedRockHit>("RedRockHit")
      .field<&FlyingBullet::MetalHit>("MetalHit");
 }
+
+void FlyingBullet::Awake() { collectCameras(); }
 
 glm::vec3 FlyingBullet::direction() const { return transform().forward(); }
 
@@ -125,12 +127,16 @@ void FlyingBullet::end(const glm::vec3& where) {
     gameObject().destroy();
 }
 
+// A camera may have left the bullet before its end (to watch the target from close by), so the ones it
+// carried from the start are remembered.
+void FlyingBullet::collectCameras() { collectTagged(transform(), bulletCameraTag, cameras_); }
+
 void FlyingBullet::releaseCameras() {
-    std::vector<GameObject*> riders;
-    collectTagged(transform(), bulletCameraTag, riders);
-    for (GameObject* rider : riders) {
-        rider->transform().detach();
-        if (lastHitTag_ != "EnemyHead") rider->sendMessage("CameraRestore");
+    collectCameras();
+    for (const Ref<GameObject>& camera : cameras_) {
+        if (!camera) continue;
+        if (camera->transform().isChildOf(transform())) camera->transform().detach();
+        if (lastHitTag_ != "EnemyHead") camera->sendMessage("CameraRestore");
     }
 }
 

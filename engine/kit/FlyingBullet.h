@@ -6,9 +6,10 @@
 //   - a struck dynamic rigid body is pushed along the flight by `HitForce`.
 // It also ends once it has flown `LifeTime` seconds. Flight time counts only while the component is
 // enabled, so a bullet can wait switched off (the bullet camera enables its own when the shot starts).
-// When it ends, a bullet camera riding on it (an object below it tagged "myActionCam") is left behind in
-// the world; unless the last hit was on a head ("EnemyHead") there is no kill to watch, and the camera is
-// told to hand the view back at once ("CameraRestore").
+// It carries its bullet cameras: the objects below it tagged "myActionCam". When it ends, one still riding
+// is left behind in the world; unless the last hit was on a head ("EnemyHead") there is no kill to watch,
+// and each camera it carried, riding or already parked, is told to hand the view back at once
+// ("CameraRestore").
 #pragma once
 
 #include <string>
@@ -51,6 +52,7 @@ public:
     // keeps its close-up when a bullet ends on a head.
     const std::string& lastHitTag() const { return lastHitTag_; }
 
+    void Awake() override;
     void Update() override;
 
 private:
@@ -62,6 +64,7 @@ private:
     void impactEffect(const RaycastHit& hit, const HitReceiver* receiver) const;
     const TemplateRef* surfaceEffect(const std::string& tag) const;
     void end(const glm::vec3& where);
+    void collectCameras();
     void releaseCameras();
 
     float flown_ = 0.0f;
@@ -69,6 +72,7 @@ private:
     bool ended_ = false;
     std::string lastHitTag_;
     std::vector<Ref<Collider>> struck_; // each collider is struck once
+    std::vector<Ref<GameObject>> cameras_;
 };
 
 } // namespace vellorin
