@@ -19,12 +19,19 @@
 #include "frontend/OnStartInitializations.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/menu.h"
+#include "sniper/BinocAnimSkipBtn.h"
+#include "sniper/BinocularCameraScript.h"
 #include "sniper/BulletDamage.h"
+#include "sniper/CameraAfterHitObject.h"
+#include "sniper/CanvasHideOnAcCam.h"
 #include "sniper/Hit_Body.h"
 #include "sniper/ImpFunctions.h"
 #include "sniper/MagnifierController.h"
+#include "sniper/OnlyForActionCameraNew.h"
 #include "sniper/RocketHitDetection.h"
 #include "sniper/movment.h"
+#include "sniper/myActionCam.h"
+#include "sniper/smoothlookAtCS.h"
 
 namespace vellorin {
 
@@ -55,6 +62,13 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<OnStartInitializations>("OnStartInitializations");
     registry.add<LoadFromResouces>("LoadFromResouces");
     registry.add<FirstSet>("FirstSet");
+    registry.add<myActionCam>("myActionCam");
+    registry.add<smoothlookAtCS>("smoothlookAtCS");
+    registry.add<CameraAfterHitObject>("CameraAfterHitObject");
+    registry.add<CanvasHideOnAcCam>("CanvasHideOnAcCam");
+    registry.add<OnlyForActionCameraNew>("OnlyForActionCameraNew");
+    registry.add<BinocularCameraScript>("BinocularCameraScript");
+    registry.add<BinocAnimSkipBtn>("BinocAnimSkipBtn");
 
     registry.add<adsManager>("adsManager");
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameController.h"
+#include "core/SceneVocabulary.h"
 #include "enemies/PrisonerAI.h"
 #include "engine/anim/Animation.h"
 #include "engine/base/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/kit/KitSpawn.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/prefs/Prefs.h"
+#include "sniper/smoothlookAtCS.h"
 
 namespace vellorin {
 
@@ -39,12 +41,20 @@ void Hit_Body::Start() {
 }
 
 void Hit_Body::OnHit(const RaycastHit& hit, FlyingBullet& bullet) {
+    aimBulletCamera();
     damageRoot(bullet);
     AddAudio(hit.point);
     dispatch();
     if (gameObject().compareTag("Lock")) breakLock();
     spawnDecay(hit, bullet);
     Log::info(gameObject().tag());
+}
+
+// A bullet camera watching the shot turns to the figure that was struck.
+void Hit_Body::aimBulletCamera() const {
+    GameObject* camera = world().findWithTag(tags::MyActionCam);
+    if (!camera) return;
+    if (auto* lookAt = camera->getComponent<smoothlookAtCS>()) lookAt->target = &root();
 }
 
 void Hit_Body::dispatch() {

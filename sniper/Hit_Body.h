@@ -36,6 +36,7 @@ public:
     void allowHitTrue() { allowHit = true; }
 
 private:
+    void aimBulletCamera() const;
     void dispatch();
     Hit_Body* rootBody() const;
     void breakLock();

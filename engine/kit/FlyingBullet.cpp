@@ -14,6 +14,19 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace vellorin {
+namespace {
+
+constexpr const char* bulletCameraTag = "myActionCam";
+
+void collectTagged(const Transform& under, const char* tag, std::vector<Ref<GameObject>>& found) {
+    for (Transform* child : under.children()) {
+        GameObject& object = child->gameObject();
+        if (!object.compareTag(tag)) collectTagged(*child, tag, found);
+        else if (std::find(found.begin(), found.end(), &object) == found.end()) found.emplace_back(&object);
+    }
+}
+
+} // namespace
 
 void FlyingBullet::describe(Describe<FlyingBullet>& d) {
     d.field<&FlyingBullet::Speed>("Speed")
@@ -28,6 +41,8 @@ void FlyingBullet::describe(Describe<FlyingBullet>& d) {
      .field<&FlyingBullet::RedRockHit>("RedRockHit")
      .field<&FlyingBullet::MetalHit>("MetalHit");
 }
+
+void FlyingBullet::Awake() { collectCameras(); }
 
 glm::vec3 FlyingBullet::direction() const { return transform().forward(); }
 
@@ -107,8 +122,22 @@ const TemplateRef* FlyingBullet::surfaceEffect(const std::string& tag) const {
 
 void FlyingBullet::end(const glm::vec3& where) {
     ended_ = true;
+    releaseCameras();
     transform().setPosition(where);
     gameObject().destroy();
+}
+
+// A camera may have left the bullet before its end (to watch the target from close by), so the ones it
+// carried from the start are remembered.
+void FlyingBullet::collectCameras() { collectTagged(transform(), bulletCameraTag, cameras_); }
+
+void FlyingBullet::releaseCameras() {
+    collectCameras();
+    for (const Ref<GameObject>& camera : cameras_) {
+        if (!camera) continue;
+        if (camera->transform().isChildOf(transform())) camera->transform().detach();
+        if (lastHitTag_ != "EnemyHead") camera->sendMessage("CameraRestore");
+    }
 }
 
 } // namespace vellorin

@@ -6,6 +6,10 @@
 //   - a struck dynamic rigid body is pushed along the flight by `HitForce`.
 // It also ends once it has flown `LifeTime` seconds. Flight time counts only while the component is
 // enabled, so a bullet can wait switched off (the bullet camera enables its own when the shot starts).
+// It carries its bullet cameras: the objects below it tagged "myActionCam". When it ends, one still riding
+// is left behind in the world; unless the last hit was on a head ("EnemyHead") there is no kill to watch,
+// and each camera it carried, riding or already parked, is told to hand the view back at once
+// ("CameraRestore").
 #pragma once
 
 #include <string>
@@ -48,6 +52,7 @@ public:
     // keeps its close-up when a bullet ends on a head.
     const std::string& lastHitTag() const { return lastHitTag_; }
 
+    void Awake() override;
     void Update() override;
 
 private:
@@ -59,12 +64,15 @@ private:
     void impactEffect(const RaycastHit& hit, const HitReceiver* receiver) const;
     const TemplateRef* surfaceEffect(const std::string& tag) const;
     void end(const glm::vec3& where);
+    void collectCameras();
+    void releaseCameras();
 
     float flown_ = 0.0f;
     int passed_ = 0;
     bool ended_ = false;
     std::string lastHitTag_;
     std::vector<Ref<Collider>> struck_; // each collider is struck once
+    std::vector<Ref<GameObject>> cameras_;
 };
 
 } // namespace vellorin

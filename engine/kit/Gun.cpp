@@ -55,6 +55,17 @@ std::optional<int> missionMinimum(std::string_view scene, int gun) {
     return std::nullopt;
 }
 
+constexpr std::string_view cinematicBulletName = "AS_Bullet_BlurAC 1";
+constexpr const char* bulletCameraTag = "myActionCam";
+
+GameObject* taggedBelow(const Transform& under, const char* tag) {
+    for (Transform* child : under.children()) {
+        if (child->gameObject().compareTag(tag)) return &child->gameObject();
+        if (GameObject* deeper = taggedBelow(*child, tag)) return deeper;
+    }
+    return nullptr;
+}
+
 bool soundOn(const World& world) { return world.hasPrefs() && world.prefs().getString("SoundOn") == "True"; }
 
 enum Report : unsigned {
@@ -205,13 +216,13 @@ void Gun::Shoot() {
     if (motor_) motor_->Stun(recoil);
     playSound(fireSound);
 
-    bool headAimed = false;
+    Ref<GameObject> aimed;
     if (camera_) {
         const Ray aim{camera_->transform().position(), camera_->transform().forward()};
-        if (auto hit = PhysicsWorld::of(world()).raycast(aim, range))
-            headAimed = hit->gameObject && hit->gameObject->compareTag("EnemyHead");
+        if (auto hit = PhysicsWorld::of(world()).raycast(aim, range)) aimed = hit->gameObject;
     }
-    if (const TemplateRef* bullet = chooseBullet(headAimed)) fireBullets(*bullet);
+    const bool headAimed = aimed && aimed->compareTag("EnemyHead");
+    if (const TemplateRef* bullet = chooseBullet(headAimed)) fireBullets(*bullet, aimed);
 
     playClip(shootClip);
     lastFireTime_ = now;
@@ -242,7 +253,7 @@ const TemplateRef* Gun::chooseBullet(bool headAimed) {
     return nullptr;
 }
 
-void Gun::fireBullets(const TemplateRef& bullet) {
+void Gun::fireBullets(const TemplateRef& bullet, const Ref<GameObject>& aimed) {
     const glm::vec3 forward = camera_ ? camera_->transform().forward() : transform().forward();
     Random& random = world().random();
     TemplateLibrary& templates = SceneManager::of(world()).templates();
@@ -253,7 +264,17 @@ void Gun::fireBullets(const TemplateRef& bullet) {
                                static_cast<float>(random.range(-Spread, Spread + 1)),
                                static_cast<float>(random.range(-Spread, Spread + 1))};
         made->transform().lookAt(bulletFirePosition + forward + offset * 0.001f);
+        if (bullet.name == cinematicBulletName) aimBulletCamera(*made, aimed);
     }
+}
+
+// The camera riding in the cinematic bullet is told what the shot is aimed at, so that it can stop short of
+// it. The camera of the bullet just made comes first: an older bullet camera still watching its own kill
+// must not take over the new target.
+void Gun::aimBulletCamera(GameObject& bullet, const Ref<GameObject>& aimed) {
+    GameObject* camera = taggedBelow(bullet.transform(), bulletCameraTag);
+    if (!camera) camera = world().findWithTag(bulletCameraTag);
+    if (camera) camera->sendMessage("setEnemy", aimed);
 }
 
 void Gun::spendRound() {

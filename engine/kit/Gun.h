@@ -66,7 +66,9 @@ public:
     int minimumBulletsNeeded = 0;         // bullets this mission guarantees for the equipped gun
     Ref<GameObject> star, rewardedText;   // the free-bullets notice, optional
     Ref<GameObject> muzzleFlash;          // shown when a cinematic bullet leaves the barrel
-    std::vector<TemplateRef> DiffBullets; // 0: the ordinary bullet; 1: the cinematic one
+    // 0: the ordinary bullet; 1: the cinematic one, "AS_Bullet_BlurAC 1", whose bullet camera is told
+    // ("setEnemy") what the shot was aimed at.
+    std::vector<TemplateRef> DiffBullets;
     Ref<GameObject> bulletPos;            // the barrel point
     glm::vec3 bulletFirePosition{0.0f};   // where the next bullet is created
     Ref<Camera> additionalcamera;         // the HUD camera, drawn after the scope
@@ -99,7 +101,8 @@ private:
     void checkSettings();
     void applyMissionMinimum();
     const TemplateRef* chooseBullet(bool headAimed);
-    void fireBullets(const TemplateRef& bullet);
+    void fireBullets(const TemplateRef& bullet, const Ref<GameObject>& aimed);
+    void aimBulletCamera(GameObject& bullet, const Ref<GameObject>& aimed);
     void spendRound();
     void playSound(const AudioClipPtr& sound);
     void playClip(const std::string& clipName);
