@@ -10,6 +10,15 @@
 #include "core/SpecificGameOverCondition.h"
 #include "core/startDecreasingHealth.h"
 #include "engine/base/TypeRegistry.h"
+#include "frontend/LevelPlanesFuncs.h"
+#include "frontend/MissionActivator.h"
+#include "frontend/MissionSelection_CS.h"
+#include "frontend/SelectionLevel.h"
+#include "frontend/TM.h"
+#include "frontend/TouchHandler.h"
+#include "frontend/TyperEffect.h"
+#include "frontend/TyperEffectLevel3.h"
+#include "frontend/UnlockedMissionImageSelector.h"
 #include "sniper/BulletDamage.h"
 #include "sniper/Hit_Body.h"
 #include "sniper/RocketHitDetection.h"
@@ -28,6 +37,16 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<Hit_Body>("Hit_Body");
     registry.add<BulletDamage>("BulletDamage");
     registry.add<RocketHitDetection>("RocketHitDetection");
+
+    registry.add<SelectionLevel>("SelectionLevel");
+    registry.add<MissionActivator>("MissionActivator");
+    registry.add<UnlockedMissionImageSelector>("UnlockedMissionImageSelector");
+    registry.add<LevelPlanesFuncs>("LevelPlanesFuncs");
+    registry.add<MissionSelection_CS>("MissionSelection_CS");
+    registry.add<TyperEffect>("TyperEffect");
+    registry.add<TyperEffectLevel3>("TyperEffectLevel3");
+    registry.add<TouchHandler>("TouchHandler");
+    registry.add<TM>("TM");
 
     registry.add<adsManager>("adsManager");
 }
