@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,11 +36,12 @@ namespace vellorin::testing {
 
 constexpr float frame = 1.0f / 60.0f;
 
-// Keeps the name of every call the ad manager makes.
+// Keeps the name of every call the ad manager makes; the kinds in `loaded` are ready to show.
 class RecordingAdLayer : public AdLayer {
 public:
     std::vector<std::string> calls;
-    bool isLoaded(AdKind) const override { return false; }
+    std::set<AdKind> loaded;
+    bool isLoaded(AdKind kind) const override { return loaded.contains(kind); }
     void request(AdKind kind) override { calls.push_back(std::string("request ") + adKindName(kind)); }
     void show(AdKind kind) override { calls.push_back(std::string("show ") + adKindName(kind)); }
     void hide(AdKind kind) override { calls.push_back(std::string("hide ") + adKindName(kind)); }

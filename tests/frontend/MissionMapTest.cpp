@@ -277,6 +277,7 @@ TEST_F(MissionMapTest, PlayOnAMissingMissionShowsTheOverlayFailsOnceAndFreezesTh
     run(0.3f);
     play("at 0 tap \"PlayButton\"");
     EXPECT_TRUE(LevelPlanesFuncs::isPlayClicked);
+    EXPECT_TRUE(panelShown()) << "the Play tap is not also a tap on the map below it";
     EXPECT_TRUE(shown("LoadingOverlay"));
     EXPECT_TRUE(shown("LoadingBarGroup"));
     EXPECT_FALSE(shown("Foji"));
