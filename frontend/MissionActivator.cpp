@@ -24,9 +24,10 @@ void MissionActivator::describe(Describe<MissionActivator>& d) {
 
 void MissionActivator::Awake() {
     if (closedPlaces.size() != openPlaces.size() || currentPlaces.size() != openPlaces.size())
-        Log::error("MissionActivator on \"" + gameObject().name() + "\": openPlaces, closedPlaces and currentPlaces have " +
-                   std::to_string(openPlaces.size()) + ", " + std::to_string(closedPlaces.size()) + " and " +
-                   std::to_string(currentPlaces.size()) + " entries; they must match");
+        Log::error("MissionActivator on \"" + gameObject().name() +
+                   "\": openPlaces, closedPlaces and currentPlaces have " + std::to_string(openPlaces.size()) +
+                   ", " + std::to_string(closedPlaces.size()) + " and " + std::to_string(currentPlaces.size()) +
+                   " entries; they must match");
     seedFreshSave();
     showVariants();
     markCurrent();

@@ -31,21 +31,35 @@ struct MissionText {
     const char* description;
 };
 
+// The second line of each description follows the line break; the blank before it is part of the text.
 constexpr MissionText missionTexts[levels::missionCount] = {
-    {"Mission 1 :", "The northside security post of the enemy camp has to be cleared \nfor an easy security breach. Good Luck!"},
+    {"Mission 1 :",
+     "The northside security post of the enemy camp has to be cleared \n"
+     "for an easy security breach. Good Luck!"},
     {"Mission 2 :",
-     "A convoy of 498 Brigade of enemy is passing through your area. \nEngage before it get vanished, Get maximum death toll."},
-    {"Mission 3:", "Enemy forces have occupied a village near the border and \nclaimed their control. Prove them wrong!"},
-    {"Mission 4:", "Fresh cadets are being mobilised to the border, teach them the \nlesson of martyrdom!"},
+     "A convoy of 498 Brigade of enemy is passing through your area. \n"
+     "Engage before it get vanished, Get maximum death toll."},
+    {"Mission 3:",
+     "Enemy forces have occupied a village near the border and \n"
+     "claimed their control. Prove them wrong!"},
+    {"Mission 4:",
+     "Fresh cadets are being mobilised to the border, teach them the \n"
+     "lesson of martyrdom!"},
     {"Mission 5:",
-     "Enemy organised a Military Excercise in the middle of desert. \nThey are preparing for Attack. Make them pay for it."},
+     "Enemy organised a Military Excercise in the middle of desert. \n"
+     "They are preparing for Attack. Make them pay for it."},
     {"Mission 6:",
-     "Enemy are busy in their yearly victory celebration event, its a \nperfect time for a surprise attack on the isolated unit."},
+     "Enemy are busy in their yearly victory celebration event, its a \n"
+     "perfect time for a surprise attack on the isolated unit."},
     {"Mission 7:",
-     "Enemy command center causing lots of damage, mission is to \ntake down the entire command center, Good Luck!"},
+     "Enemy command center causing lots of damage, mission is to \n"
+     "take down the entire command center, Good Luck!"},
     {"Mission 8:",
-     "Enemy forces plan to attack north side village area and take control, \nrip down their plan and kill them. Good Luck!"},
-    {"Mission 9:", "Enemy forces capture your man; rescue him before they cross \nthe border and vanish."},
+     "Enemy forces plan to attack north side village area and take control, \n"
+     "rip down their plan and kill them. Good Luck!"},
+    {"Mission 9:",
+     "Enemy forces capture your man; rescue him before they cross \n"
+     "the border and vanish."},
 };
 
 // Missions up to this one bring a banner along with their load.
@@ -158,7 +172,8 @@ GameObject* SelectionLevel::card(int k) const {
 
 // A skin short of custom styles was reported at start; its buttons fall back to the skin's plain button.
 const GUIStyle& SelectionLevel::style(int index) {
-    if (index < static_cast<int>(myskin.customStyles.size())) return myskin.customStyles[static_cast<std::size_t>(index)];
+    const auto i = static_cast<std::size_t>(index);
+    if (i < myskin.customStyles.size()) return myskin.customStyles[i];
     return myskin.button;
 }
 
@@ -204,7 +219,8 @@ void SelectionLevel::drawNavigation(int k) {
     const auto h = static_cast<float>(world().screen().height);
     const float side = 0.05f * w;
     // A move runs as a delayed call that cancels its own pending calls, so presses piling up move one card.
-    if (k <= levels::missionCount - 1 && GUI::Button(Rect(0.9f * w, 0.35f * h, side, side * 2.0f), "", style(nextStyle))) {
+    const bool next = k <= levels::missionCount - 1;
+    if (next && GUI::Button(Rect(0.9f * w, 0.35f * h, side, side * 2.0f), "", style(nextStyle))) {
         clickSound();
         if (!loading()) invoke("leftMove", 0.0f);
     }

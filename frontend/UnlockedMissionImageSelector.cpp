@@ -16,9 +16,9 @@ void UnlockedMissionImageSelector::describe(Describe<UnlockedMissionImageSelecto
 void UnlockedMissionImageSelector::Awake() {
     const std::size_t needed = missionsShown;
     if (lockedImageGO.size() < needed || unlockedImageGO.size() < needed)
-        Log::error("UnlockedMissionImageSelector on \"" + gameObject().name() + "\": lockedImageGO and unlockedImageGO have " +
-                   std::to_string(lockedImageGO.size()) + " and " + std::to_string(unlockedImageGO.size()) +
-                   " entries, at least 4 each are needed");
+        Log::error("UnlockedMissionImageSelector on \"" + gameObject().name() +
+                   "\": lockedImageGO and unlockedImageGO have " + std::to_string(lockedImageGO.size()) + " and " +
+                   std::to_string(unlockedImageGO.size()) + " entries, at least 4 each are needed");
     for (std::size_t i = 0; i < needed; ++i) {
         if (!levels::missionCleared(world().prefs(), static_cast<int>(i) + 1)) continue;
         if (i < lockedImageGO.size()) showObject(lockedImageGO[i], false);

@@ -70,7 +70,8 @@ inline std::filesystem::path contentWithStandIns() {
         Copy() {
             fs::remove_all(root);
             fs::copy(VELLORIN_CONTENT_DIR, root, fs::copy_options::recursive);
-            fs::copy(VELLORIN_TEST_FIXTURES "/map/scenes", root / "scenes", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            fs::copy(VELLORIN_TEST_FIXTURES "/map/scenes", root / "scenes",
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
         ~Copy() {
             std::error_code ignored;

@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"FirstThree", {"true", "true", "true"}, 1, 4},
                       StartCase{"LastMatchWins", {"true", "false", "true"}, 1, 4},
                       StartCase{"CapitalTrueDoesNotCount", {"True"}, 1, 1},
-                      StartCase{"EightCleared", {"true", "true", "true", "true", "true", "true", "true", "true"}, 1, 9},
-                      StartCase{"AllNine", {"true", "true", "true", "true", "true", "true", "true", "true", "true"}, 1, 9}),
+                      StartCase{"EightCleared", std::vector<std::string>(8, "true"), 1, 9},
+                      StartCase{"AllNine", std::vector<std::string>(9, "true"), 1, 9}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LevelSelectionTest, StartSetsTheClockTheLensTheBannersAndTheMusic) {
@@ -95,7 +95,8 @@ TEST_F(LevelSelectionTest, AFreshSaveBrowsesPastCardOneOnlyToLockedCards) {
     open();
     EXPECT_EQ(text("MissionTitle"), "Mission 1 :");
     EXPECT_EQ(text("MissionDescription"),
-              "The northside security post of the enemy camp has to be cleared \nfor an easy security breach. Good Luck!");
+              "The northside security post of the enemy camp has to be cleared \n"
+              "for an easy security breach. Good Luck!");
     EXPECT_FALSE(locked(1));
     tapNext();
     EXPECT_EQ(SelectionLevel::imageCount, 2);
@@ -218,6 +219,15 @@ TEST_F(LevelSelectionTest, ClearedMissionsAmongTheFirstFourShowTheirUnlockedPict
         EXPECT_EQ(card(k).transform().find("Pending")->gameObject().activeSelf(), !cleared) << k;
         EXPECT_EQ(card(k).transform().find("Cleared")->gameObject().activeSelf(), cleared) << k;
     }
+}
+
+TEST_F(LevelSelectionTest, AScreenWithoutCardsOrSkinStylesSaysSoAndKeepsRunning) {
+    world.createObject("BareScreen").addComponent<SelectionLevel>();
+    run(0.5f);
+    EXPECT_TRUE(log.contains("SelectionLevel on \"BareScreen\": image1 is not set"));
+    EXPECT_TRUE(log.contains("SelectionLevel on \"BareScreen\": image9 is not set"));
+    EXPECT_TRUE(log.contains("SelectionLevel on \"BareScreen\": myskin has 0 custom styles, 5 are needed"));
+    EXPECT_EQ(SelectionLevel::imageCount, 1);
 }
 
 class LevelSelectionLoadTest : public LevelSelectionTest {

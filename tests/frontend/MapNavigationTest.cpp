@@ -192,8 +192,8 @@ TEST_F(MapNavigationTest, TheMouseDragsTheMapFingerZeroDownThenMovesAsMinusOne) 
     step();
     input.mouseButton(0, false, {430, 300});
     step();
-    EXPECT_EQ(probe.take(), (std::vector<std::string>{"begin 0 (400, 420)", "moved -1 (400, 420)", "moved -1 (430, 420)",
-                                                      "ended 0 (430, 420)"}));
+    EXPECT_EQ(probe.take(), (std::vector<std::string>{"begin 0 (400, 420)", "moved -1 (400, 420)",
+                                                      "moved -1 (430, 420)", "ended 0 (430, 420)"}));
     EXPECT_FLOAT_EQ(tm->Mag.x, 30.0f);
 }
 
@@ -213,8 +213,9 @@ TEST_F(MapNavigationTest, TheOtherMouseButtonsAndALeavingPointer) {
     input.mouseMove({-20, 100});
     step();
     step();
-    EXPECT_EQ(probe.take(), (std::vector<std::string>{"begin 1 (100, 620)", "ended 1 (100, 620)", "begin 2 (100, 620)",
-                                                      "ended 2 (100, 620)", "moved -1 (-20, 620)", "cancelled -1 (-20, 620)"}));
+    EXPECT_EQ(probe.take(), (std::vector<std::string>{"begin 1 (100, 620)", "ended 1 (100, 620)",
+                                                      "begin 2 (100, 620)", "ended 2 (100, 620)",
+                                                      "moved -1 (-20, 620)", "cancelled -1 (-20, 620)"}));
 }
 
 TEST_F(MapNavigationTest, WithoutTheMouseStandingInTouchesAreDispatchedByPhase) {
@@ -228,8 +229,8 @@ TEST_F(MapNavigationTest, WithoutTheMouseStandingInTouchesAreDispatchedByPhase) 
     step();
     input.touchUp(3, {110, 700});
     step();
-    EXPECT_EQ(probe.take(), (std::vector<std::string>{"begin 3 (100, 20)", "stationary 3 (100, 20)", "moved 3 (110, 20)",
-                                                      "ended 3 (110, 20)"}));
+    EXPECT_EQ(probe.take(), (std::vector<std::string>{"begin 3 (100, 20)", "stationary 3 (100, 20)",
+                                                      "moved 3 (110, 20)", "ended 3 (110, 20)"}));
 }
 
 TEST_F(MapNavigationTest, ADisabledMapStillHearsTheFingersButDoesNotMove) {

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, MapStateTest,
                          ::testing::Values(SaveCase{"Fresh", {}, "xcccccccc", 1},
                                            SaveCase{"FirstThreeCleared", {1, 2, 3}, "oooxccccc", 4},
                                            SaveCase{"EightCleared", {1, 2, 3, 4, 5, 6, 7, 8}, "oooooooox", 9},
-                                           SaveCase{"AllNineKeepTheFirstMarked", {1, 2, 3, 4, 5, 6, 7, 8, 9}, "xoooooooo", 1},
+                                           SaveCase{"AllNineKeepTheFirst", {1, 2, 3, 4, 5, 6, 7, 8, 9}, "xoooooooo", 1},
                                            SaveCase{"GapCountsFromTheFirstUncleared", {1, 2, 5}, "ooxcocccc", 3}),
                          [](const auto& test) { return std::string(test.param.name); });
 
@@ -315,6 +315,24 @@ TEST_F(MissionMapTest, TheBackKeyLeadsToTheStore) {
     open();
     play("at 0 key Escape");
     EXPECT_TRUE(log.contains("cannot load scene \"Store\"")) << "asked for the store, which this content lacks";
+}
+
+TEST_F(MissionMapTest, PlaceListsOfDifferentLengthsAreReportedAndTheRestStillWorks) {
+    GameObject& holder = world.createObject("ShortMap");
+    holder.setActive(false);
+    auto& a = holder.addComponent<MissionActivator>();
+    GameObject& open1 = world.createObject("Open1");
+    GameObject& closed1 = world.createObject("Closed1");
+    GameObject& closed2 = world.createObject("Closed2");
+    a.openPlaces = {&open1, &world.createObject("Open2")};
+    a.closedPlaces = {&closed1, &closed2};
+    a.currentPlaces = {};
+    holder.setActive(true);
+    EXPECT_TRUE(log.contains(
+        "MissionActivator on \"ShortMap\": openPlaces, closedPlaces and currentPlaces have 2, 2 and 0 entries"));
+    EXPECT_FALSE(open1.activeSelf());
+    EXPECT_FALSE(closed1.activeSelf()) << "the current mission's closed variant still goes";
+    EXPECT_TRUE(closed2.activeSelf());
 }
 
 class MissionMapLoadTest : public MissionMapTest {
