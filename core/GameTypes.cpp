@@ -14,10 +14,19 @@
 #include "frontend/FirstSet.h"
 #include "frontend/FirstTimeChecker.h"
 #include "frontend/GamePlayHelp.h"
+#include "frontend/LevelPlanesFuncs.h"
 #include "frontend/LoadFromResouces.h"
 #include "frontend/MenuController.h"
+#include "frontend/MissionActivator.h"
+#include "frontend/MissionSelection_CS.h"
 #include "frontend/OnStartInitializations.h"
+#include "frontend/SelectionLevel.h"
 #include "frontend/SplashScreen.h"
+#include "frontend/TM.h"
+#include "frontend/TouchHandler.h"
+#include "frontend/TyperEffect.h"
+#include "frontend/TyperEffectLevel3.h"
+#include "frontend/UnlockedMissionImageSelector.h"
 #include "frontend/menu.h"
 #include "sniper/BinocAnimSkipBtn.h"
 #include "sniper/BinocularCameraScript.h"
@@ -69,6 +78,16 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<OnlyForActionCameraNew>("OnlyForActionCameraNew");
     registry.add<BinocularCameraScript>("BinocularCameraScript");
     registry.add<BinocAnimSkipBtn>("BinocAnimSkipBtn");
+
+    registry.add<SelectionLevel>("SelectionLevel");
+    registry.add<MissionActivator>("MissionActivator");
+    registry.add<UnlockedMissionImageSelector>("UnlockedMissionImageSelector");
+    registry.add<LevelPlanesFuncs>("LevelPlanesFuncs");
+    registry.add<MissionSelection_CS>("MissionSelection_CS");
+    registry.add<TyperEffect>("TyperEffect");
+    registry.add<TyperEffectLevel3>("TyperEffectLevel3");
+    registry.add<TouchHandler>("TouchHandler");
+    registry.add<TM>("TM");
 
     registry.add<adsManager>("adsManager");
 }

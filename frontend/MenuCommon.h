@@ -12,10 +12,6 @@ namespace vellorin {
 
 class Prefs;
 
-// The card the level selection shows (1..9). Process-wide, so it outlives scenes; the menus send the
-// player back to the first card before the selection flow starts.
-inline int imageCount = 1;
-
 // The switches as a menu visit starts: an empty (missing) switch is seeded with "True"; then "True" reads
 // on and "False" off, while any other stored text leaves the caller's value alone. The store is saved.
 void readMenuSwitches(Prefs& prefs, bool& soundOn, bool& musicOn);

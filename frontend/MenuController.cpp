@@ -11,6 +11,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "frontend/MenuCommon.h"
+#include "frontend/SelectionLevel.h"
 
 namespace vellorin {
 namespace {
@@ -120,7 +121,7 @@ void MenuController::PlayClicked() {
     logMenuEvent(world(), "Store Screen opened");
     clickSound();
     withMenuAds(world(), [](adsManager& ads) { ads.ShowInterstitialWithOutVideo(); });
-    imageCount = 1;
+    SelectionLevel::imageCount = 1;
     SceneManager::of(world()).loadScene(scenes::Store);
 }
 

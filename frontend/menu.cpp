@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "frontend/MenuCommon.h"
+#include "frontend/SelectionLevel.h"
 
 namespace vellorin {
 namespace {
@@ -100,7 +101,7 @@ void menu::clickSound() { playEffect(*this, buttonClick); }
 
 void menu::PlayClicked() {
     clickSound();
-    imageCount = 1;
+    SelectionLevel::imageCount = 1;
     SceneManager::of(world()).loadScene(scenes::MissionSelection);
 }
 

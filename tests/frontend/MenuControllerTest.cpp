@@ -164,10 +164,10 @@ TEST_F(MenuControllerTest, StartSetsUpTheScreen) {
 TEST_F(MenuControllerTest, PlayLeadsToTheStoreFromTheFirstCard) {
     ads->loaded[AdKind::InterstitialWithoutVideo] = true;
     startAt("MainMenu_New");
-    imageCount = 6;
+    SelectionLevel::imageCount = 6;
     tap("PlayButton");
     EXPECT_EQ(scenes.activeSceneName(), "Store");
-    EXPECT_EQ(imageCount, 1);
+    EXPECT_EQ(SelectionLevel::imageCount, 1);
     EXPECT_TRUE(ads->saw("show interstitial without video"));
     EXPECT_EQ(events(), std::vector<std::string>{"Store Screen opened"});
 }

@@ -36,6 +36,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "frontend/MenuCommon.h"
+#include "frontend/SelectionLevel.h"
 #include "frontend/menu.h"
 
 namespace vellorin::testing {
@@ -98,7 +99,7 @@ inline void resetFrontEndState() {
     adsManager::_instance = nullptr;
     adsManager::init_once = true;
     menu::firstTimeGameStart = true;
-    imageCount = 1;
+    SelectionLevel::imageCount = 1;
     AudioListener::pause = false;
     FPSInputController::firstFire = false;
 }

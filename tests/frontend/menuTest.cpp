@@ -123,10 +123,10 @@ TEST_F(menuTest, StoreButtonWithTheStripOutOnlyFoldsItIn) {
 
 TEST_F(menuTest, PlayLeadsStraightToTheMissionMapFromTheFirstCard) {
     startReady();
-    imageCount = 4;
+    SelectionLevel::imageCount = 4;
     tap("PlayButton");
     EXPECT_EQ(scenes.activeSceneName(), "MissionSelection");
-    EXPECT_EQ(imageCount, 1);
+    EXPECT_EQ(SelectionLevel::imageCount, 1);
     EXPECT_TRUE(events().empty());
     EXPECT_FALSE(ads->saw("show interstitial without video"));
 }
