@@ -13,6 +13,10 @@
 #include "sniper/BulletDamage.h"
 #include "sniper/Hit_Body.h"
 #include "sniper/RocketHitDetection.h"
+#include "store/GObuttons.h"
+#include "store/StoreCashCheck.h"
+#include "store/StoreController.h"
+#include "store/rotater.h"
 
 namespace vellorin {
 
@@ -28,6 +32,11 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<Hit_Body>("Hit_Body");
     registry.add<BulletDamage>("BulletDamage");
     registry.add<RocketHitDetection>("RocketHitDetection");
+
+    registry.add<StoreController>("StoreController");
+    registry.add<StoreCashCheck>("StoreCashCheck");
+    registry.add<GObuttons>("GObuttons");
+    registry.add<rotater>("rotater");
 
     registry.add<adsManager>("adsManager");
 }
