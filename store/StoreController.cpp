@@ -478,10 +478,19 @@ void StoreController::equippedDisplay(bool gun) {
 
 // --- tabs ----------------------------------------------------------------------------------------------------
 
+// A tab left in mid-slide would show its item's details over the new tab half a second later, and would come
+// back with the old item's picture: its pending refresh runs now instead. A slide cut short by the switch also
+// leaves the plane where it was, so the new tab's plane comes back to its place as well as to full size.
 void StoreController::selectTab(Tab tab) {
     clickSound();
     showObject(buyDialogue, false);
     const Tab all[] = {Tab::Weapons, Tab::Armour, Tab::HealthKits, Tab::Bullets};
+    for (Tab other : all) {
+        const char* refresh = view(other).refresh;
+        if (other == tab || !isInvoking(refresh)) continue;
+        cancelInvoke(refresh);
+        call(refresh);
+    }
     for (Tab other : all) {
         const TabView v = view(other);
         showObject(v.modelGroup, other == tab);
@@ -489,7 +498,10 @@ void StoreController::selectTab(Tab tab) {
         showObject(v.tabSelected, other == tab);
     }
     const TabView current = view(tab);
-    if (current.plane) current.plane->transform().setLocalScale(glm::vec3(1.0f));
+    if (current.plane) {
+        current.plane->transform().setLocalPosition(glm::vec3(0.0f));
+        current.plane->transform().setLocalScale(glm::vec3(1.0f));
+    }
     isWeaponSelected = tab == Tab::Weapons;
     isArmourSelected = tab == Tab::Armour;
     isHealthKitSelected = tab == Tab::HealthKits;

@@ -7,6 +7,7 @@
 
 #include "core/PrefKeys.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/MeshRenderer.h"
 #include "store/StoreFixture.h"
 
 namespace vellorin::testing {
@@ -218,6 +219,7 @@ TEST_F(StoreScene, EquippingAnArmourClearsEveryGunMirrorButKeepsTheEquippedGun) 
 }
 
 struct PackCase {
+    const char* name;
     const char* tab;
     const char* stockKey;
     const char* stockText;
@@ -258,8 +260,9 @@ TEST_P(StorePacks, ABoughtPackHidesItsBuyButtonUntilShownAgainAndEveryBuyAddsThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, StorePacks,
-                         ::testing::Values(PackCase{"HealthKitsTab", "TotalHealthKits", "KitsText", "HealthKit", 150, 3, 8},
-                                           PackCase{"BulletsTab", "TotalBullets", "BulletsText", "Bullets", 60, 10, 30}));
+                         ::testing::Values(PackCase{"HealthKits", "HealthKitsTab", "TotalHealthKits", "KitsText", "HealthKit", 150, 3, 8},
+                                           PackCase{"Bullets", "BulletsTab", "TotalBullets", "BulletsText", "Bullets", 60, 10, 30}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StoreScene, ATabSwitchAlsoShowsAJustBoughtPacksBuyButtonAgain) {
     prefs.setInt("TotalCash", 1000);
@@ -333,6 +336,26 @@ TEST_F(StoreScene, TheArmourTabAndBackKeepTheGunWithItsPanelNameAndPrice) {
     EXPECT_TRUE(shown("GunDisplay"));
     EXPECT_FALSE(object("DetailText").getComponent<Text>()->enabled()) << "guns have no detail text";
     EXPECT_FALSE(shown("ArmourModels"));
+}
+
+TEST_F(StoreScene, ASwitchInMidSlideShowsTheNewTabAndBringsThePagedGunBackWhole) {
+    open();
+    play("at 0 tap \"NextButton\"\nat 0.2 tap \"ArmourTab\"");
+    run(0.6f);
+    EXPECT_EQ(text("NameText"), "Padded Vest") << "the gun's late refresh must not show over the armour tab";
+    EXPECT_EQ(text("PriceText"), "400");
+    EXPECT_TRUE(shown("BuyButton"));
+    EXPECT_FALSE(shown("StarRowDamage"));
+    play("at 0 tap \"WeaponsTab\"");
+    EXPECT_EQ(text("NameText"), "Ranger M2");
+    EXPECT_EQ(stars("StarRowRange"), store().Gun1SpecStars[1]);
+    const GameObject& plane = *store().gunPlaneGO;
+    EXPECT_EQ(plane.transform().localPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(plane.transform().localScale(), glm::vec3(1.0f));
+    const auto* picture = plane.getComponentInChildren<MeshRenderer>(true);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->material.mainTexture);
+    EXPECT_EQ(picture->material.mainTexture, store().gunsTexture[1]);
 }
 
 TEST_F(StoreScene, ClicksSoundOnlyWithSoundExactlyOn) {
