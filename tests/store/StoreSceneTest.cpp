@@ -81,6 +81,35 @@ TEST_F(StoreScene, AFreshSaveGetsTheDefaultsAndGunZeroOwnedAndEquipped) {
     EXPECT_EQ(ads->calls, (std::vector<std::string>{"request banner", "hide rectangle banner"}));
 }
 
+TEST_F(StoreScene, TheCatalogueIsCompleteAndTheSecondGunTakesAFewWins) {
+    open();
+    const StoreController& s = store();
+    EXPECT_FALSE(log.contains("StoreController on")) << "every list is as long as its tab";
+    ASSERT_EQ(s.gunsTexture.size(), 5u);
+    ASSERT_EQ(s.armourTexture.size(), 5u);
+    EXPECT_GE(s.healthKitTexture.size(), 2u);
+    EXPECT_GE(s.bulletsTexture.size(), 2u);
+    for (const auto* pictures : {&s.gunsTexture, &s.armourTexture, &s.healthKitTexture, &s.bulletsTexture})
+        for (const auto& picture : *pictures) EXPECT_TRUE(picture);
+    const std::vector<int>* tables[] = {&s.Gun0SpecStars, &s.Gun1SpecStars, &s.Gun2SpecStars, &s.Gun3SpecStars,
+                                        &s.Gun4SpecStars};
+    for (const auto* table : tables) {
+        ASSERT_EQ(table->size(), 5u);
+        for (int stars : *table) EXPECT_TRUE(stars >= 0 && stars <= 5);
+    }
+    for (std::size_t i = 1; i < 5; ++i) {
+        EXPECT_GT(s.priceOfGunItems[i], s.priceOfGunItems[i - 1]);
+        EXPECT_GE(s.priceOfArmourItems[i], s.priceOfArmourItems[i - 1]);
+    }
+    for (int given : s.giveHealthKits) EXPECT_GT(given, 0);
+    for (int given : s.giveBullets) EXPECT_GT(given, 0);
+    // A mission pays 300 for the victory and 30 a kill, with five to eight enemies.
+    const auto wins = [](int count, int kills) { return count * (300 + 30 * kills); };
+    EXPECT_LE(s.priceOfGunItems[1], wins(3, 5)) << "three wins buy the second gun";
+    EXPECT_GT(s.priceOfGunItems[1], wins(2, 8)) << "but two do not";
+    EXPECT_LE(s.priceOfArmourItems[0], wins(1, 5)) << "the first armour is in reach after one win";
+}
+
 TEST_F(StoreScene, AnEarlierSaveKeepsItsValuesAndMusicOffLeavesTheMusicOff) {
     prefs.setString(prefkeys::MusicOn, "False");
     prefs.setInt("GunEquipped", 2);
