@@ -204,6 +204,8 @@ TEST_F(StoreScene, TheDialogueBlocksTheScreenButStillTakesItsCancelButton) {
     play("at 0 tap \"ArmourTab\"");
     EXPECT_TRUE(shown("BuyDialogue")) << "the tabs lie under the dialogue's shade";
     EXPECT_TRUE(store().isWeaponSelected);
+    play("at 0 " + tapOn("CancelBtn"));
+    EXPECT_FALSE(shown("BuyDialogue"));
 }
 
 TEST_F(StoreScene, EquippingAnOwnedGunFromItsOwnedTag) {
