@@ -41,6 +41,10 @@
 #include "sniper/movment.h"
 #include "sniper/myActionCam.h"
 #include "sniper/smoothlookAtCS.h"
+#include "store/GObuttons.h"
+#include "store/StoreCashCheck.h"
+#include "store/StoreController.h"
+#include "store/rotater.h"
 
 namespace vellorin {
 
@@ -88,6 +92,11 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<TyperEffectLevel3>("TyperEffectLevel3");
     registry.add<TouchHandler>("TouchHandler");
     registry.add<TM>("TM");
+
+    registry.add<StoreController>("StoreController");
+    registry.add<StoreCashCheck>("StoreCashCheck");
+    registry.add<GObuttons>("GObuttons");
+    registry.add<rotater>("rotater");
 
     registry.add<adsManager>("adsManager");
 }

@@ -314,7 +314,7 @@ TEST_F(MissionMapTest, TheLoadingReadOutShowsWholePercentsAndScalesTheBar) {
 TEST_F(MissionMapTest, TheBackKeyLeadsToTheStore) {
     open();
     play("at 0 key Escape");
-    EXPECT_TRUE(log.contains("cannot load scene \"Store\"")) << "asked for the store, which this content lacks";
+    EXPECT_EQ(SceneManager::of(world).activeSceneName(), "Store");
 }
 
 TEST_F(MissionMapTest, PlaceListsOfDifferentLengthsAreReportedAndTheRestStillWorks) {
