@@ -89,6 +89,7 @@ void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     else if (arg == "--data-dir") line.dataDir = in.valueOf(arg);
     else if (arg == "--content") line.content = in.valueOf(arg);
     else if (arg == "--inspect") line.inspect.push_back(in.valueOf(arg));
+    else if (arg == "--script") line.script = in.valueOf(arg);
     else throw UsageError("unknown option " + arg);
 }
 
@@ -102,7 +103,8 @@ void check(const CommandLine& line) {
     if (line.mode == Mode::Screenshot && line.scene.empty()) throw UsageError("--screenshot needs --scene NAME");
     if (line.mode == Mode::Play && (line.frames || line.seconds))
         throw UsageError("--frames and --seconds go with --headless or --screenshot");
-    if (line.mode != Mode::Headless && !line.inspect.empty()) throw UsageError("--inspect goes with --headless");
+    if (line.mode != Mode::Headless && (!line.inspect.empty() || line.script))
+        throw UsageError("--inspect and --script go with --headless");
     if (line.mode == Mode::Headless && (line.autoplay || line.size))
         throw UsageError("--autoplay and --size go with the window or --screenshot");
 }
@@ -136,7 +138,7 @@ std::string CommandLine::usage() {
            "  vellorin [--scene NAME] [--size WxH] [--autoplay] [--data-dir DIR] [--content DIR]\n"
            "                                                   play in a window (F11: full screen)\n"
            "  vellorin --headless --scene NAME [--frames N | --seconds S] [--seed N]\n"
-           "           [--data-dir DIR] [--content DIR] [--inspect NAME]...\n"
+           "           [--data-dir DIR] [--content DIR] [--inspect NAME]... [--script FILE]\n"
            "                                                   run without a window at 1/60 s a frame\n"
            "  vellorin --screenshot FILE.png --scene NAME [--frames N | --seconds S] [--autoplay]\n"
            "           [--size WxH] [--seed N] [--data-dir DIR] [--content DIR]\n"

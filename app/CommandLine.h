@@ -32,6 +32,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;  // --data-dir
     std::optional<std::string> content;  // --content
     std::vector<std::string> inspect;    // --inspect, repeatable
+    std::optional<std::string> script;   // --script: an input script played from the first frame of the scene
     std::string screenshot;              // --screenshot FILE.png
     bool autoplay = false;               // --autoplay: the bot plays
     std::optional<Size> size;            // --size WIDTHxHEIGHT of the window or the screenshot

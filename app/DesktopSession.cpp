@@ -42,6 +42,7 @@ DesktopSession::DesktopSession(std::unique_ptr<GameWindow> window, std::shared_p
     world_.setPrefs(&prefs_);
     updateScreen();
     scenes_ = &startUp(world_, line);
+    openAnalytics(world_, line);
     GlRenderBackend::Presenter presenter;
     if (showFrames) presenter = [shown = window_.get()](const GlTarget& frame) { shown->show(frame); };
     auto backend = std::make_unique<GlRenderBackend>(world_, font_, std::move(presenter));

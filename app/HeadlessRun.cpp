@@ -1,6 +1,8 @@
 #include "app/HeadlessRun.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <memory>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "app/StartUp.h"
 #include "engine/base/Component.h"
 #include "engine/base/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
@@ -55,15 +58,37 @@ std::string describe(const World& world, const std::string& name) {
     return line.str();
 }
 
+// The script is read before anything runs, so a bad one stops the run with the file and line named.
+std::optional<InputScriptParse> readScript(const std::string& path, std::ostream& err) {
+    std::error_code ignored;
+    std::ifstream file(path);
+    if (!std::filesystem::is_regular_file(path, ignored) || !file) {
+        err << "vellorin: input script " << path << " cannot be read\n";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    InputScriptParse parsed = InputScript::parse(text.str(), path);
+    if (!parsed.ok()) {
+        err << "vellorin: " << parsed.error << "\n";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 } // namespace
 
 int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    std::optional<InputScriptParse> script;
+    if (line.script && !(script = readScript(*line.script, err))) return 1;
     World world(line.seed);
     Prefs prefs = openPrefs(line);
     world.setPrefs(&prefs);
     try {
         SceneManager& scenes = startUp(world, line);
+        openAnalytics(world, line);
         scenes.loadNow(line.scene);
+        if (script) InputScript::of(world).play(std::move(script->actions), *line.script);
         const long long frames = framesToRun(line);
         for (long long i = 0; i < frames && !world.quitRequested(); ++i) world.step(frameSeconds);
         world.quit();

@@ -7,7 +7,8 @@
 
 namespace vellorin {
 
-// Returns the process exit status: 0 when the run finished, 1 when the content could not be loaded.
+// Returns the process exit status: 0 when the run finished, 1 when the content could not be loaded or the
+// input script (--script) could not be read or parsed.
 int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 } // namespace vellorin

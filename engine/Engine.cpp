@@ -12,7 +12,9 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/kit/BulletKitTypes.h"
 #include "engine/kit/PathMoverTypes.h"
+#include "engine/kit/WeaponKitTypes.h"
 #include "engine/input/PointerToColliders.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/NavTypes.h"
@@ -31,7 +33,9 @@ namespace vellorin {
 void registerEngineTypes(TypeRegistry& registry) {
     registerAnimTypes(registry);
     registerAudioTypes(registry);
+    registerBulletKitTypes(registry);
     registerKitMoverTypes(registry);
+    registerWeaponKitTypes(registry);
     registerNavTypes(registry);
     registerPhysicsTypes(registry);
     registerRenderTypes(registry);

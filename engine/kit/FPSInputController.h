@@ -2,9 +2,16 @@
 // look and move and the gun holder's shots, once per frame.
 #pragma once
 
+#include <string_view>
+
 #include "engine/base/Component.h"
+#include "engine/base/Ref.h"
 
 namespace vellorin {
+
+class GunHanddle;
+class PlayerMotor;
+class TouchArea;
 
 class FPSInputController : public Component {
 public:
@@ -13,6 +20,22 @@ public:
     // The first-shot flag: the player has pressed fire in this mission. Every enemy and world behaviour
     // that waits for the alert polls it.
     static inline bool firstFire = false;
+
+    // The registered type name of the waypoint path mover, which the first shot sets going.
+    static constexpr std::string_view pathMoverType = "PathMover";
+
+    Ref<TouchArea> aimArea, moveArea, fireArea;
+    Ref<PlayerMotor> motor;       // empty: the one on this object
+    Ref<GunHanddle> gunHanddle;   // empty: the one on this object
+
+    // What a press on the fire area does; also reachable by name.
+    void FirePressed();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void startPathMover(std::string_view objectName);
 };
 
 } // namespace vellorin

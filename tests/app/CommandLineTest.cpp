@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"HeadlessAndScreenshot", {"--headless", "--scene", "S", "--screenshot", "x.png"}, "not both"},
                       BadArgs{"TinySize", {"--screenshot", "x.png", "--scene", "S", "--size", "10x10"}, "--size needs sides"},
                       BadArgs{"SizeWithoutHeight", {"--size", "1280"}, "--size needs WIDTHxHEIGHT"},
-                      BadArgs{"InspectInAScreenshot", {"--screenshot", "x.png", "--scene", "S", "--inspect", "A"}, "--inspect goes with --headless"},
+                      BadArgs{"InspectInAScreenshot", {"--screenshot", "x.png", "--scene", "S", "--inspect", "A"}, "--inspect and --script go with --headless"},
                       BadArgs{"SecondsInTheWindow", {"--seconds", "2"}, "go with --headless or --screenshot"},
                       BadArgs{"AutoplayHeadless", {"--headless", "--scene", "S", "--autoplay"}, "--autoplay and --size go with"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -1,0 +1,104 @@
+// One line per game component type, grouped by folder; registering twice is harmless.
+#include "core/GameTypes.h"
+
+#include "ads/adsManager.h"
+#include "core/GameController.h"
+#include "core/HealthHandler.h"
+#include "core/ImpEnemyTasks.h"
+#include "core/OnscreenBlood.h"
+#include "core/PlayerHideOutEffects.h"
+#include "core/SpecificGameOverCondition.h"
+#include "core/startDecreasingHealth.h"
+#include "enemies/RandomDeathAnims.h"
+#include "engine/base/TypeRegistry.h"
+#include "frontend/FirstSet.h"
+#include "frontend/FirstTimeChecker.h"
+#include "frontend/GamePlayHelp.h"
+#include "frontend/LevelPlanesFuncs.h"
+#include "frontend/LoadFromResouces.h"
+#include "frontend/MenuController.h"
+#include "frontend/MissionActivator.h"
+#include "frontend/MissionSelection_CS.h"
+#include "frontend/OnStartInitializations.h"
+#include "frontend/SelectionLevel.h"
+#include "frontend/SplashScreen.h"
+#include "frontend/TM.h"
+#include "frontend/TouchHandler.h"
+#include "frontend/TyperEffect.h"
+#include "frontend/TyperEffectLevel3.h"
+#include "frontend/UnlockedMissionImageSelector.h"
+#include "frontend/menu.h"
+#include "sniper/BinocAnimSkipBtn.h"
+#include "sniper/BinocularCameraScript.h"
+#include "sniper/BulletDamage.h"
+#include "sniper/CameraAfterHitObject.h"
+#include "sniper/CanvasHideOnAcCam.h"
+#include "sniper/Hit_Body.h"
+#include "sniper/ImpFunctions.h"
+#include "sniper/MagnifierController.h"
+#include "sniper/OnlyForActionCameraNew.h"
+#include "sniper/RocketHitDetection.h"
+#include "sniper/movment.h"
+#include "sniper/myActionCam.h"
+#include "sniper/smoothlookAtCS.h"
+#include "store/GObuttons.h"
+#include "store/StoreCashCheck.h"
+#include "store/StoreController.h"
+#include "store/rotater.h"
+
+namespace vellorin {
+
+void registerGameTypes(TypeRegistry& registry) {
+    registry.add<GameController>("GameController");
+    registry.add<HealthHandler>("HealthHandler");
+    registry.add<ImpEnemyTasks>("ImpEnemyTasks");
+    registry.add<OnscreenBlood>("OnscreenBlood");
+    registry.add<PlayerHideOutEffects>("PlayerHideOutEffects");
+    registry.add<SpecificGameOverCondition>("SpecificGameOverCondition");
+    registry.add<startDecreasingHealth>("startDecreasingHealth");
+
+    registry.add<Hit_Body>("Hit_Body");
+    registry.add<BulletDamage>("BulletDamage");
+    registry.add<RocketHitDetection>("RocketHitDetection");
+    registry.add<ImpFunctions>("ImpFunctions");
+    registry.add<movment>("movment");
+    registry.add<MagnifierController>("MagnifierController");
+
+    registry.add<GamePlayHelp>("GamePlayHelp");
+
+    registry.add<RandomDeathAnims>("RandomDeathAnims");
+
+    registry.add<SplashScreen>("SplashScreen");
+    registry.add<MenuController>("MenuController");
+    registry.add<menu>("menu");
+    registry.add<FirstTimeChecker>("FirstTimeChecker");
+    registry.add<OnStartInitializations>("OnStartInitializations");
+    registry.add<LoadFromResouces>("LoadFromResouces");
+    registry.add<FirstSet>("FirstSet");
+    registry.add<myActionCam>("myActionCam");
+    registry.add<smoothlookAtCS>("smoothlookAtCS");
+    registry.add<CameraAfterHitObject>("CameraAfterHitObject");
+    registry.add<CanvasHideOnAcCam>("CanvasHideOnAcCam");
+    registry.add<OnlyForActionCameraNew>("OnlyForActionCameraNew");
+    registry.add<BinocularCameraScript>("BinocularCameraScript");
+    registry.add<BinocAnimSkipBtn>("BinocAnimSkipBtn");
+
+    registry.add<SelectionLevel>("SelectionLevel");
+    registry.add<MissionActivator>("MissionActivator");
+    registry.add<UnlockedMissionImageSelector>("UnlockedMissionImageSelector");
+    registry.add<LevelPlanesFuncs>("LevelPlanesFuncs");
+    registry.add<MissionSelection_CS>("MissionSelection_CS");
+    registry.add<TyperEffect>("TyperEffect");
+    registry.add<TyperEffectLevel3>("TyperEffectLevel3");
+    registry.add<TouchHandler>("TouchHandler");
+    registry.add<TM>("TM");
+
+    registry.add<StoreController>("StoreController");
+    registry.add<StoreCashCheck>("StoreCashCheck");
+    registry.add<GObuttons>("GObuttons");
+    registry.add<rotater>("rotater");
+
+    registry.add<adsManager>("adsManager");
+}
+
+} // namespace vellorin

@@ -1,0 +1,36 @@
+// How much one hit takes from the player: the armour's strength by the equipped armour, and health per hit
+// by mission. Both hitting components (the health decreaser and the blood overlay) read these.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace vellorin {
+
+struct ArmourStrength {
+    int hitsCounter;   // the armour hits counter at start; the armour absorbs one hit more than this
+    float takenPerHit; // armour bar units per absorbed hit
+};
+
+// None for an index outside 0..4, which means no armour.
+inline std::optional<ArmourStrength> armourStrength(int armourEquipped) {
+    switch (armourEquipped) {
+    case 0: return ArmourStrength{2, 0.333f};
+    case 1: return ArmourStrength{3, 0.25f};
+    case 2:
+    case 3: return ArmourStrength{4, 0.2f};
+    case 4: return ArmourStrength{5, 0.166f};
+    default: return std::nullopt;
+    }
+}
+
+inline constexpr float defaultHealthPerHit = 0.166f;
+
+// Later missions hit softer, so they last more hits.
+inline float healthTakenPerHit(std::string_view scene) {
+    if (scene == "Level5" || scene == "Level6") return 0.125f;
+    if (scene == "Level7" || scene == "Level8" || scene == "Level9") return 0.1f;
+    return defaultHealthPerHit;
+}
+
+} // namespace vellorin

@@ -1,0 +1,150 @@
+// Slow-motion timing, the close-up, and switching the scene's cameras off and back on.
+#include "sniper/myActionCam.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "core/SceneVocabulary.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+#include "engine/kit/FlyingBullet.h"
+#include "engine/render/Camera.h"
+
+namespace vellorin {
+namespace {
+
+std::string shortNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+} // namespace
+
+void myActionCam::describe(Describe<myActionCam>& d) {
+    d.field<&myActionCam::enemy>("enemy")
+     .field<&myActionCam::distance>("distance")
+     .field<&myActionCam::once>("once")
+     .field<&myActionCam::startBool>("startBool")
+     .op<&myActionCam::setEnemy>("setEnemy")
+     .op<&myActionCam::CameraActive>("CameraActive")
+     .op<&myActionCam::bulletShow>("bulletShow")
+     .op<&myActionCam::timescaleFunc>("timescaleFunc")
+     .op<&myActionCam::timescaleFunc1>("timescaleFunc1")
+     .op<&myActionCam::timescaleFunc2>("timescaleFunc2")
+     .op<&myActionCam::setTimeBack>("setTimeBack")
+     .op<&myActionCam::normalGamePlay>("normalGamePlay")
+     .op<&myActionCam::CameraRestore>("CameraRestore");
+}
+
+void myActionCam::Start() {
+    startBool = false;
+    once = false;
+    CameraActive();
+    distance = startDistance;
+    setTime(0.01f, 0.001f);
+    invoke("bulletShow", 0.01f);
+    invoke("timescaleFunc", 0.01f);
+}
+
+void myActionCam::Update() {
+    if (startBool) transform().translate(transform().forward() * (showSpeed * world().time().deltaTime));
+    refreshDistance();
+    if (!once && distance <= closeUpDistance) closeUp();
+}
+
+// A target that is gone leaves the last distance measured.
+void myActionCam::refreshDistance() {
+    if (!enemy) return;
+    const float now = glm::distance(transform().position(), enemy->transform().position());
+    if (std::isfinite(now)) distance = now;
+}
+
+void myActionCam::closeUp() {
+    if (auto* animation = getComponent<Animation>()) animation->setEnabled(false);
+    // The camera stays where it is and watches; the bullet flies on without it.
+    transform().detach();
+    timescaleFunc1();
+    once = true;
+}
+
+void myActionCam::CameraActive() {
+    const std::vector<Camera*> found = Camera::allCameras(world());
+    cams.assign(found.begin(), found.end());
+    cameraEnabledTemp.clear();
+    audiolistenerEnabledTemp.clear();
+    for (Camera* camera : found) {
+        const auto* listener = camera->getComponent<AudioListener>();
+        cameraEnabledTemp.push_back(camera->enabled());
+        audiolistenerEnabledTemp.push_back(listener && listener->enabled());
+    }
+    recorded_ = true;
+    for (Camera* camera : found) {
+        const GameObject& object = camera->gameObject();
+        if (!object.compareTag(tags::MyActionCam) && !object.compareTag(tags::MyActionCamBlur))
+            camera->setEnabled(false);
+        if (auto* listener = camera->getComponent<AudioListener>()) listener->setEnabled(false);
+    }
+}
+
+void myActionCam::bulletShow() { startBool = true; }
+
+void myActionCam::timescaleFunc() {
+    GameObject& rig = transform().root().gameObject();
+    if (auto* bullet = rig.getComponent<FlyingBullet>()) bullet->setEnabled(true);
+    else
+        Log::error("myActionCam on \"" + gameObject().name() + "\": its root \"" + rig.name() +
+                   "\" has no FlyingBullet; nothing flies");
+    refreshDistance();
+    const float d = distance;
+    Log::info("Distance from target: " + shortNumber(d));
+    startBool = false;
+    setTime(d / 50.0f * 0.1f + 0.1f, d / 50.0f * 0.002f + 0.001f);
+}
+
+void myActionCam::timescaleFunc1() {
+    setTime(0.07f, 0.005f);
+    invoke("timescaleFunc2", 0.03f);
+}
+
+void myActionCam::timescaleFunc2() {
+    Log::info("timescaleFunc2");
+    setTime(1.0f, 0.015f);
+    invoke("setTimeBack", 1.0f);
+}
+
+void myActionCam::setTimeBack() {
+    world().time().fixedDeltaTime = 0.02f;
+    invoke("normalGamePlay", 2.0f);
+}
+
+void myActionCam::normalGamePlay() { CameraRestore(); }
+
+void myActionCam::CameraRestore() {
+    // The first restore removes the camera; a second request in the same frame has nothing left to do.
+    if (gameObject().destroyPending()) return;
+    const std::vector<Camera*> found = Camera::allCameras(world());
+    // A camera made or removed meanwhile shifts every position in the list, so nothing is given back then.
+    if (recorded_ && found.size() == cams.size()) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            found[i]->setEnabled(cameraEnabledTemp[i]);
+            if (auto* listener = found[i]->getComponent<AudioListener>())
+                listener->setEnabled(audiolistenerEnabledTemp[i]);
+        }
+    }
+    gameObject().destroy();
+    setTime(1.0f, 0.02f);
+}
+
+void myActionCam::setTime(float timeScale, float physicsStep) {
+    Time& time = world().time();
+    time.timeScale = timeScale;
+    time.fixedDeltaTime = physicsStep;
+}
+
+} // namespace vellorin

@@ -1,0 +1,138 @@
+// A headless mission world for the core tests: every engine service started on the core fixture content, the
+// game's types registered, saved preferences in memory and the shared mission state cleared, plus stand-ins
+// for the player's input controller and the rifle, whose real behaviour lives elsewhere.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ads/adsManager.h"
+#include "core/GameController.h"
+#include "core/GameTypes.h"
+#include "core/OnscreenBlood.h"
+#include "enemies/PrisonerAI.h"
+#include "engine/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+#include "engine/kit/AnalyticsSink.h"
+#include "engine/kit/FPSInputController.h"
+#include "engine/kit/Gun.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+
+namespace vellorin::testing {
+
+constexpr float frame = 1.0f / 60.0f;
+
+// The input controller as the mission sees it: something to switch on and off.
+class TestInputController : public FPSInputController {
+public:
+    static void describe(Describe<TestInputController>&) {}
+};
+
+// The rifle as the mission sees it: a zoom flag to clear. It registers itself as the rifle in use.
+class TestGun : public Gun {
+public:
+    static void describe(Describe<TestGun>&) {}
+    void Awake() override { instance = this; }
+};
+
+inline void resetMissionState() {
+    GameController::instance = nullptr;
+    GameController::isGameOver = false;
+    GameController::isMissionComplete = false;
+    GameController::isPause = false;
+    GameController::isMissionFailedUnKilled = false;
+    GameController::isMissionFailedPrisonerKilled = false;
+    GameController::prisonerDead = false;
+    GameController::PlayerHealth = 0;
+    OnscreenBlood::instance = nullptr;
+    OnscreenBlood::hitsRemaining = 0;
+    FPSInputController::firstFire = false;
+    PrisonerAI::lockBroken = false;
+    Gun::instance = nullptr;
+    Gun::gunIsZoomed = false;
+    adsManager::_instance = nullptr;
+    adsManager::init_once = true;
+}
+
+// A soldier's patrol behaviour as the alarm soldier sees it: a component to switch on and off.
+class TestPatrol : public Component {
+public:
+    static void describe(Describe<TestPatrol>&) {}
+};
+
+class CoreWorld : public ::testing::Test {
+protected:
+    CoreWorld() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/core")) {
+        resetMissionState();
+        registerGameTypes(TypeRegistry::global());
+        TypeRegistry::global().add<TestInputController>("TestInputController");
+        TypeRegistry::global().add<TestGun>("TestGun");
+        TypeRegistry::global().add<TestPatrol>("TestPatrol");
+        world.setPrefs(&prefs);
+    }
+    ~CoreWorld() override { resetMissionState(); }
+
+    void step() { world.step(frame); }
+    void run(float seconds) {
+        for (int frames = static_cast<int>(std::lround(seconds / frame)); frames > 0; --frames) step();
+    }
+    // Steps until `done` holds, at most `seconds`; the seconds it took, or a negative number.
+    template <class Done>
+    float runUntil(Done done, float seconds) {
+        for (int i = 1; i <= static_cast<int>(std::lround(seconds / frame)); ++i) {
+            step();
+            if (done()) return static_cast<float>(i) * frame;
+        }
+        return -1.0f;
+    }
+
+    // The splash scene first, as in the game, so the ad manager is there; then the mission, and its first frame.
+    void loadMission(const std::string& scene) {
+        scenes.loadNow("Splash");
+        scenes.loadNow(scene);
+        step();
+    }
+    GameController& controller() {
+        if (!GameController::instance) throw std::runtime_error("no mission controller");
+        return *GameController::instance;
+    }
+    // Removes `count` enemies (all when negative) and counts them as kills, as their dead bodies would.
+    void kill(int count = -1) {
+        for (GameObject* enemy : world.findAllWithTag("EnemyRoot")) {
+            if (count-- == 0) break;
+            enemy->destroy();
+            ++controller().enemyKilled;
+        }
+    }
+    void setHealth(float scale) {
+        glm::vec3 s = controller().healthBar->transform().localScale();
+        s.x = scale;
+        controller().healthBar->transform().setLocalScale(s);
+    }
+    float health() { return controller().healthBar->transform().localScale().x; }
+    std::vector<std::string> events() {
+        std::vector<std::string> names;
+        for (const AnalyticsEvent& e : AnalyticsSink::of(world).events()) names.push_back(e.name);
+        return names;
+    }
+    static bool shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+
+    GameObject& object(const std::string& name) {
+        GameObject* found = world.find(name);
+        if (!found) throw std::runtime_error("no active object \"" + name + "\"");
+        return *found;
+    }
+
+    LogCapture log; // the game's debug lines, kept for the tests to read
+    Prefs prefs;
+    World world;
+    SceneManager& scenes;
+};
+
+} // namespace vellorin::testing

@@ -1,0 +1,256 @@
+// The card level-selection screen on the game's own scene: the card it opens on for a save, browsing with the
+// next and previous buttons, locks and the Play button, the texts, Play with its advertisements and loading
+// read-out, and the back key.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "FrontendFixture.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/ui/Image.h"
+
+namespace vellorin::testing {
+namespace {
+
+class LevelSelectionTest : public FrontendWorld {
+protected:
+    explicit LevelSelectionTest(const std::filesystem::path& content = VELLORIN_CONTENT_DIR) : FrontendWorld(content) {}
+
+    void open() {
+        scenes.loadNow("LevelSelection");
+        step();
+        screen_ = world.findObjectOfType<SelectionLevel>();
+        ASSERT_TRUE(screen_);
+    }
+    SelectionLevel& screen() { return *screen_; }
+    // GUI rectangles are measured from the top; taps from the bottom.
+    std::string guiPoint(float x, float y) { return at({x, static_cast<float>(world.screen().height) - y}); }
+    std::string playPoint() {
+        const float w = 1280, h = 720;
+        return guiPoint(0.76f * w + 0.075f * w, 0.875f * h + 0.025f * w * 233.0f / 256.0f);
+    }
+    std::string nextPoint() { return guiPoint(0.9f * 1280 + 32, 0.35f * 720 + 64); }
+    std::string previousPoint() { return guiPoint(0.05f * 1280 + 32, 0.35f * 720 + 64); }
+    void tapNext() { play("at 0 tap " + nextPoint()); }
+    void tapPrevious() { play("at 0 tap " + previousPoint()); }
+    void tapPlay() { play("at 0 tap " + playPoint()); }
+    GameObject& card(int k) { return object("Card" + std::to_string(k)); }
+    bool locked(int k) { return card(k).transform().children().front()->gameObject().activeSelf(); }
+    bool loadStarted() { return screen().asyncvar != nullptr; }
+
+    Ref<SelectionLevel> screen_;
+};
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> flags; // "level" + (i + 1) + "Clear"
+    int before;                     // the current card from an earlier visit
+    int opensOn;
+};
+
+class CardStartTest : public LevelSelectionTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(CardStartTest, TheScreenOpensOnOnePastTheHighestClearedMission) {
+    for (std::size_t i = 0; i < GetParam().flags.size(); ++i)
+        prefs.setString(prefkeys::levelClear(static_cast<int>(i) + 1), GetParam().flags[i]);
+    SelectionLevel::imageCount = GetParam().before;
+    open();
+    EXPECT_EQ(SelectionLevel::imageCount, GetParam().opensOn);
+    run(2.0f);
+    const glm::vec3 resting = card(GetParam().opensOn).transform().position() + glm::vec3(0, -0.535f, -8.82f);
+    EXPECT_LT(glm::distance(camera().transform().position(), resting), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, CardStartTest,
+    ::testing::Values(StartCase{"Fresh", {}, 1, 1}, StartCase{"FreshKeepsTheEarlierCard", {}, 5, 5},
+                      StartCase{"FirstThree", {"true", "true", "true"}, 1, 4},
+                      StartCase{"LastMatchWins", {"true", "false", "true"}, 1, 4},
+                      StartCase{"CapitalTrueDoesNotCount", {"True"}, 1, 1},
+                      StartCase{"EightCleared", std::vector<std::string>(8, "true"), 1, 9},
+                      StartCase{"AllNine", std::vector<std::string>(9, "true"), 1, 9}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(LevelSelectionTest, StartSetsTheClockTheLensTheBannersAndTheMusic) {
+    prefs.setString(prefkeys::MusicOn, "True");
+    world.time().timeScale = 0.0f;
+    AudioListener::pause = true;
+    ads->take();
+    open();
+    EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+    EXPECT_FALSE(AudioListener::pause);
+    EXPECT_FLOAT_EQ(camera().orthographicSize, 14.0f / 1280.0f * 720.0f / 1.4f);
+    EXPECT_EQ(ads->take(), (std::vector<std::string>{"request banner", "hide rectangle banner"}));
+    EXPECT_TRUE(shown("CardMusic"));
+}
+
+TEST_F(LevelSelectionTest, MusicStaysOffUnlessItsSwitchIsExactlyTrue) {
+    prefs.setString(prefkeys::MusicOn, "true");
+    open();
+    EXPECT_FALSE(shown("CardMusic"));
+}
+
+TEST_F(LevelSelectionTest, AFreshSaveBrowsesPastCardOneOnlyToLockedCards) {
+    open();
+    EXPECT_EQ(text("MissionTitle"), "Mission 1 :");
+    EXPECT_EQ(text("MissionDescription"),
+              "The northside security post of the enemy camp has to be cleared \n"
+              "for an easy security breach. Good Luck!");
+    EXPECT_FALSE(locked(1));
+    tapNext();
+    EXPECT_EQ(SelectionLevel::imageCount, 2);
+    EXPECT_TRUE(locked(2));
+    EXPECT_EQ(text("MissionTitle"), "Mission 2 :");
+    tapPlay();
+    run(0.5f);
+    EXPECT_FALSE(loadStarted()) << "no Play button on a locked card";
+    tapNext();
+    EXPECT_EQ(SelectionLevel::imageCount, 3);
+    EXPECT_EQ(text("MissionTitle"), "Mission 3:");
+    EXPECT_TRUE(locked(3));
+    tapPrevious();
+    tapPrevious();
+    EXPECT_EQ(SelectionLevel::imageCount, 1);
+    tapPrevious();
+    EXPECT_EQ(SelectionLevel::imageCount, 1) << "no previous button on the first card";
+    tapPlay();
+    EXPECT_TRUE(loadStarted()) << "mission 1 is always playable";
+}
+
+TEST_F(LevelSelectionTest, ACardUnlocksWhenTheMissionBeforeItIsCleared) {
+    clear({1, 2, 3, 4, 5, 6, 7, 8});
+    open();
+    EXPECT_EQ(SelectionLevel::imageCount, 9);
+    EXPECT_FALSE(locked(9));
+    EXPECT_EQ(text("MissionTitle"), "Mission 9:");
+    tapNext();
+    EXPECT_EQ(SelectionLevel::imageCount, 9) << "no next button on the last card";
+    tapPlay();
+    EXPECT_TRUE(loadStarted());
+}
+
+TEST_F(LevelSelectionTest, TheMovesStopAtTheEndsAndPiledUpPressesMoveOneCard) {
+    open();
+    screen().rightMove();
+    EXPECT_EQ(SelectionLevel::imageCount, 1);
+    screen().invoke("leftMove", 0.0f);
+    screen().invoke("leftMove", 0.0f);
+    screen().invoke("leftMove", 0.0f);
+    step();
+    step();
+    EXPECT_EQ(SelectionLevel::imageCount, 2);
+    SelectionLevel::imageCount = 9;
+    screen().leftMove();
+    EXPECT_EQ(SelectionLevel::imageCount, 9);
+}
+
+TEST_F(LevelSelectionTest, ButtonsClickWithSoundOn) {
+    prefs.setString(prefkeys::SoundOn, "True");
+    open();
+    auto& audio = static_cast<NullAudioBackend&>(AudioSystem::of(world).backend());
+    tapNext();
+    EXPECT_EQ(audio.count("CardClick"), 1u);
+    prefs.setString(prefkeys::SoundOn, "False");
+    tapPrevious();
+    EXPECT_EQ(audio.count("CardClick"), 1u);
+}
+
+struct PlayCase {
+    int mission;
+    std::vector<std::string> ads;
+};
+
+class CardPlayTest : public LevelSelectionTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(CardPlayTest, PlayAsksForAnInterstitialAndForTheFirstFiveMissionsABanner) {
+    for (int n = 1; n < GetParam().mission; ++n) prefs.setString(prefkeys::levelClear(n), prefkeys::cleared);
+    ads->loaded = {AdKind::Interstitial};
+    open();
+    ads->take();
+    tapPlay();
+    EXPECT_EQ(ads->take(), GetParam().ads);
+    EXPECT_TRUE(loadStarted());
+    EXPECT_TRUE(log.contains("cannot load scene \"Level" + std::to_string(GetParam().mission) + "\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, CardPlayTest,
+                         ::testing::Values(PlayCase{3, {"show interstitial", "request banner"}},
+                                           PlayCase{5, {"show interstitial", "request banner"}},
+                                           PlayCase{6, {"show interstitial"}}, PlayCase{7, {"show interstitial"}}),
+                         [](const auto& test) { return "Mission" + std::to_string(test.param.mission); });
+
+TEST_F(LevelSelectionTest, PlayPutsTheLoadingOverlayUpAndEveryButtonToRest) {
+    clear({1, 2});
+    open();
+    tapPlay();
+    EXPECT_TRUE(shown("LoadingPicture"));
+    EXPECT_TRUE(shown("Loading"));
+    EXPECT_FALSE(shown("ScreenTitle"));
+    EXPECT_FALSE(shown("ScreenHint"));
+    EXPECT_FALSE(shown("MissionInfo"));
+    tapPrevious();
+    EXPECT_EQ(SelectionLevel::imageCount, 3) << "no browsing while a mission loads";
+    play("at 0 key Escape");
+    screen().backtostore();
+    run(0.5f);
+    EXPECT_FALSE(log.contains("cannot load scene \"Store\"")) << "the back key and the store button rest too";
+    std::size_t failures = 0;
+    for (const std::string& line : log.lines()) failures += line.find("cannot load scene") != std::string::npos;
+    EXPECT_EQ(failures, 1u) << "the missing mission was tried once";
+}
+
+TEST_F(LevelSelectionTest, TheLoadingReadOutShowsWholePercentsAndScalesTheBar) {
+    open();
+    auto load = std::make_shared<AsyncOperation>();
+    load->progress = 0.456f;
+    screen().asyncvar = load;
+    step();
+    EXPECT_EQ(screen().Loadingtext->text, "45%");
+    EXPECT_FLOAT_EQ(screen().LoadingBar->transform().localScale().x, 0.45f);
+    EXPECT_FLOAT_EQ(screen().LoadingBar->transform().localScale().y, 1.0f);
+}
+
+TEST_F(LevelSelectionTest, ClearedMissionsAmongTheFirstFourShowTheirUnlockedPictures) {
+    clear({1, 3, 5});
+    open();
+    for (int k = 1; k <= 4; ++k) {
+        const bool cleared = k == 1 || k == 3;
+        EXPECT_EQ(card(k).transform().find("Pending")->gameObject().activeSelf(), !cleared) << k;
+        EXPECT_EQ(card(k).transform().find("Cleared")->gameObject().activeSelf(), cleared) << k;
+    }
+}
+
+TEST_F(LevelSelectionTest, AScreenWithoutCardsOrSkinStylesSaysSoAndKeepsRunning) {
+    world.createObject("BareScreen").addComponent<SelectionLevel>();
+    run(0.5f);
+    EXPECT_TRUE(log.contains("SelectionLevel on \"BareScreen\": image1 is not set"));
+    EXPECT_TRUE(log.contains("SelectionLevel on \"BareScreen\": image9 is not set"));
+    EXPECT_TRUE(log.contains("SelectionLevel on \"BareScreen\": myskin has 0 custom styles, 5 are needed"));
+    EXPECT_EQ(SelectionLevel::imageCount, 1);
+}
+
+class LevelSelectionLoadTest : public LevelSelectionTest {
+protected:
+    LevelSelectionLoadTest() : LevelSelectionTest(contentWithStandIns()) {}
+};
+
+TEST_F(LevelSelectionLoadTest, PlayLoadsTheMissionInTheBackground) {
+    open();
+    tapPlay();
+    run(0.2f);
+    EXPECT_EQ(scenes.activeSceneName(), "Level1");
+    EXPECT_TRUE(shown("Level1StandIn"));
+}
+
+TEST_F(LevelSelectionLoadTest, TheBackKeyAndTheStoreButtonLeadToTheStore) {
+    open();
+    play("at 0 key Escape");
+    EXPECT_EQ(scenes.activeSceneName(), "Store");
+    open();
+    play("at 0 tap \"BackButton\"");
+    EXPECT_EQ(scenes.activeSceneName(), "Store");
+}
+
+} // namespace
+} // namespace vellorin::testing

@@ -1,0 +1,281 @@
+// The bullet camera on the "Range" fixture, on the game clock: the whole slow-motion timeline of a head
+// shot, the flight pace by distance, the early restores (no head hit at the bullet's end; the safety delay
+// after the camera left the bullet), cameras made or removed meanwhile, every camera's state given back, and
+// the mission controller and HUD switched off while the camera exists.
+#include <cstdio>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MotionBlur.h"
+#include "sniper/BulletCamFixture.h"
+
+namespace vellorin::bulletcam_test {
+namespace {
+
+std::string shortNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+class myActionCamTest : public BulletCamFixture {};
+
+// A delayed call is seen on the first frame at or after it is due: up to one frame of game time late.
+constexpr double slack = 1e-6; // the clock sums float steps
+constexpr double late(float scale) { return frame * scale + slack; }
+
+TEST_F(myActionCamTest, AHeadShotRunsTheWholeTimelineOnTheGameClock) {
+    load("Range");
+    GameObject& target = head();
+    const glm::vec3 aim = target.transform().position();
+    fire(aim, &target);
+    step();
+    const double started = now();
+    EXPECT_FLOAT_EQ(timeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(physicsStep(), 0.001f);
+    ASSERT_NE(rigRef->getComponent<FlyingBullet>(), nullptr);
+    EXPECT_FALSE(rigRef->getComponent<FlyingBullet>()->enabled()) << "the bullet waits for the flight";
+
+    ASSERT_TRUE(stepUntil([&] { return timeScale() != 0.01f; }));
+    EXPECT_GE(now() - started, 0.01 - slack);
+    EXPECT_LT(now() - started, 0.01 + late(0.01f));
+    EXPECT_TRUE(near(rigRef->transform().position(), muzzle, 1e-5f)) << "nothing moved before the flight";
+    EXPECT_TRUE(rigRef->getComponent<FlyingBullet>()->enabled());
+    const float d = glm::distance(cameraRef->transform().position(), aim);
+    EXPECT_NEAR(timeScale(), d / 50.0f * 0.1f + 0.1f, 1e-5f);
+    EXPECT_NEAR(physicsStep(), d / 50.0f * 0.002f + 0.001f, 1e-7f);
+    EXPECT_EQ(log.count("Distance from target: " + shortNumber(d)), 1u);
+
+    ASSERT_TRUE(stepUntil([&] { return actionCam().once; }));
+    const double closeUp = now();
+    EXPECT_FLOAT_EQ(timeScale(), 0.07f);
+    EXPECT_FLOAT_EQ(physicsStep(), 0.005f);
+    EXPECT_LE(actionCam().distance, myActionCam::closeUpDistance);
+    EXPECT_EQ(cameraRef->transform().parent(), nullptr) << "the camera has left the bullet";
+    EXPECT_TRUE(rigRef) << "the bullet flies on";
+    EXPECT_TRUE(world.find("Target")) << "stopped short of the target";
+
+    ASSERT_TRUE(stepUntil([&] { return physicsStep() == 0.015f; }));
+    const double normalSpeed = now();
+    EXPECT_GE(normalSpeed - closeUp, 0.03 - slack);
+    EXPECT_LT(normalSpeed - closeUp, 0.03 + late(1.0f));
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_EQ(log.count("timescaleFunc2"), 1u);
+    EXPECT_FALSE(world.find("Target")) << "the head shot has killed";
+    EXPECT_FALSE(rigRef) << "the bullet has ended on the head";
+    EXPECT_FALSE(restored()) << "after a head hit the close-up runs on";
+
+    ASSERT_TRUE(stepUntil([&] { return physicsStep() == 0.02f; }));
+    const double parked = now();
+    EXPECT_GE(parked - normalSpeed, 1.0 - slack);
+    EXPECT_LT(parked - normalSpeed, 1.0 + late(1.0f));
+    EXPECT_FALSE(restored());
+
+    ASSERT_TRUE(stepUntil([&] { return restored(); }));
+    EXPECT_GE(now() - parked, 2.0 - slack);
+    EXPECT_LT(now() - parked, 2.0 + late(1.0f));
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(physicsStep(), 0.02f);
+    EXPECT_TRUE(camera("FPSCamera").enabled());
+    EXPECT_FALSE(anyObject("BlurCam")) << "the blur camera goes with the bullet camera";
+}
+
+struct PaceCase {
+    float distance;
+    float timeScale;
+    float physicsStep;
+};
+
+class FlightPace : public BulletCamFixture, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(FlightPace, GrowsWithTheDistanceFromTheCameraToTheTarget) {
+    load("Range");
+    GameObject& rig = fire(muzzle + glm::vec3(0, 0, 1), nullptr);
+    GameObject& mark = world.createObject("Mark");
+    const glm::vec3 from = cameraRef->transform().position();
+    mark.transform().setPosition(from + rig.transform().forward() * GetParam().distance);
+    cameraRef->sendMessage("setEnemy", Ref<GameObject>(&mark));
+    ASSERT_TRUE(stepUntil([&] { return rig.getComponent<FlyingBullet>()->enabled(); }));
+    EXPECT_NEAR(timeScale(), GetParam().timeScale, 1e-5f);
+    EXPECT_NEAR(physicsStep(), GetParam().physicsStep, 1e-7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BulletCamera, FlightPace,
+                         ::testing::Values(PaceCase{50, 0.2f, 0.003f}, PaceCase{150, 0.4f, 0.007f},
+                                           PaceCase{10, 0.12f, 0.0014f}));
+
+TEST_F(myActionCamTest, WithoutATargetTheFlightTakesThePaceOfTwentyUnits) {
+    load("Range");
+    GameObject& rig = fire(muzzle + glm::vec3(0, 0, 1), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return rig.getComponent<FlyingBullet>()->enabled(); }));
+    EXPECT_NEAR(timeScale(), 0.14f, 1e-6f);
+    EXPECT_EQ(log.count("Distance from target: 20"), 1u);
+}
+
+enum class Ending { Wall, Body, Nothing };
+
+class NoHeadHit : public BulletCamFixture, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(NoHeadHit, RestoresTheViewInTheFrameTheBulletEnds) {
+    load("Range");
+    glm::vec3 aim = head().transform().position();
+    if (GetParam() == Ending::Wall) {
+        GameObject& wall = world.createObject("Wall");
+        wall.setTag("Concrete");
+        wall.transform().setPosition({0, 2, 20});
+        wall.addComponent<BoxCollider>().size = {10, 10, 1};
+    } else if (GetParam() == Ending::Body) {
+        aim = object("Target").transform().find("Body")->position();
+    } else {
+        aim = muzzle + glm::vec3(0, 1, 0); // straight up, into nothing
+    }
+    fire(aim, &head());
+    ASSERT_TRUE(stepUntil([&] { return !rigRef; }));
+    EXPECT_TRUE(restored()) << "the same frame as the bullet";
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(physicsStep(), 0.02f);
+    EXPECT_TRUE(camera("FPSCamera").enabled());
+    EXPECT_TRUE(listener("FPSCamera")->enabled());
+    EXPECT_EQ(log.count("timescaleFunc2"), 0u) << "no close-up ran to its end";
+}
+
+std::string endingName(const ::testing::TestParamInfo<Ending>& param) {
+    static const char* const names[] = {"OnAWall", "OnTheBody", "InTheAir"};
+    return names[static_cast<int>(param.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(BulletCamera, NoHeadHit, ::testing::Values(Ending::Wall, Ending::Body, Ending::Nothing),
+                         endingName);
+
+TEST_F(myActionCamTest, AHeadHitWithoutACloseUpIsRestoredFourSecondsAfterTheCameraLeftTheBullet) {
+    load("Range");
+    // The target handed over lies far beyond the soldier and is gone before the camera gets near it.
+    GameObject& decoy = world.createObject("Decoy");
+    decoy.transform().setPosition({0, 1.85f, 400});
+    fire(head().transform().position(), &decoy);
+    ASSERT_TRUE(stepUntil([&] { return rigRef->getComponent<FlyingBullet>()->enabled(); }));
+    step();
+    decoy.destroy();
+    step();
+    const float lastSeen = actionCam().distance;
+    step();
+    EXPECT_FLOAT_EQ(actionCam().distance, lastSeen) << "a target that is gone keeps its last distance";
+    MotionBlur* blur = cameraRef->getComponent<MotionBlur>();
+    ASSERT_NE(blur, nullptr);
+    EXPECT_TRUE(blur->enabled());
+
+    ASSERT_TRUE(stepUntil([&] { return !rigRef; }));
+    EXPECT_FALSE(world.find("Target")) << "killed by the head shot";
+    EXPECT_FALSE(actionCam().once);
+    EXPECT_EQ(cameraRef->transform().parent(), nullptr) << "left behind by the bullet";
+    EXPECT_FALSE(restored());
+    const double left = now();
+    step();
+    EXPECT_FALSE(blur->enabled()) << "no blur once the camera stands still";
+    ASSERT_TRUE(stepUntil([&] { return restored(); }, 400));
+    EXPECT_GE(now() - left, 4.0 - slack);
+    EXPECT_LT(now() - left, 4.0 + 2 * late(1.0f));
+    EXPECT_TRUE(camera("FPSCamera").enabled());
+    EXPECT_FLOAT_EQ(physicsStep(), 0.02f);
+}
+
+enum class Change { Created, Destroyed };
+
+class CamerasChangedMidFlight : public BulletCamFixture, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(CamerasChangedMidFlight, LeaveTheRecordedStatesAloneButStillEndTheBulletCamera) {
+    load("Range");
+    fire(head().transform().position(), &head());
+    ASSERT_TRUE(stepUntil([&] { return rigRef->getComponent<FlyingBullet>()->enabled(); }));
+    if (GetParam() == Change::Created) world.createObject("LateCamera").addComponent<Camera>();
+    else object("DeathCamera").destroy();
+    ASSERT_TRUE(stepUntil([&] { return restored(); }));
+    EXPECT_FALSE(camera("FPSCamera").enabled());
+    EXPECT_FALSE(listener("FPSCamera")->enabled());
+    EXPECT_FALSE(camera("MapCamera").enabled());
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(physicsStep(), 0.02f);
+    EXPECT_TRUE(object("Canvas").activeSelf());
+}
+
+std::string changeName(const ::testing::TestParamInfo<Change>& param) {
+    return param.param == Change::Created ? "Made" : "Removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(BulletCamera, CamerasChangedMidFlight, ::testing::Values(Change::Created, Change::Destroyed),
+                         changeName);
+
+struct CameraState {
+    const char* name;
+    bool camera;
+    bool listener; // only for cameras that have one
+};
+
+TEST_F(myActionCamTest, OnlyTheBulletCamerasRunMeanwhileAndEveryCameraGetsItsStateBack) {
+    load("Range");
+    fire(head().transform().position(), &head());
+    step();
+    step();
+    for (const char* name : {"FPSCamera", "GUICamera", "DeathCamera", "MapCamera"}) {
+        EXPECT_FALSE(camera(name).enabled()) << name;
+        if (AudioListener* l = listener(name)) {
+            EXPECT_FALSE(l->enabled()) << name;
+        }
+    }
+    EXPECT_TRUE(camera("ActionCam").enabled());
+    EXPECT_TRUE(camera("BlurCam").enabled());
+    EXPECT_TRUE(listener("ActionCam")->enabled()) << "the scene is heard from the bullet camera";
+
+    ASSERT_TRUE(stepUntil([&] { return restored(); }));
+    const CameraState before[] = {
+        {"FPSCamera", true, true}, {"GUICamera", false, false}, {"DeathCamera", false, false}, {"MapCamera", true, false}};
+    for (const CameraState& c : before) {
+        EXPECT_EQ(camera(c.name).enabled(), c.camera) << c.name;
+        if (AudioListener* l = listener(c.name)) {
+            EXPECT_EQ(l->enabled(), c.listener) << c.name;
+        }
+    }
+}
+
+TEST_F(myActionCamTest, TheControllerAndTheHudAreOffWhileTheBulletCameraExists) {
+    load("Range");
+    ASSERT_TRUE(GameController::instance);
+    fire(head().transform().position(), &head());
+    step();
+    bool controllerRan = false, wonMeanwhile = false;
+    while (!restored() && world.frameCount() < 2000) {
+        controllerRan |= anyObject("GameController")->activeSelf();
+        controllerRan |= anyObject("Canvas")->activeSelf();
+        wonMeanwhile |= GameController::isMissionComplete;
+        step();
+    }
+    ASSERT_TRUE(restored());
+    EXPECT_FALSE(controllerRan);
+    EXPECT_FALSE(wonMeanwhile) << "the last enemy fell, but nobody was counting";
+    EXPECT_FALSE(world.find("Target"));
+    step();
+    EXPECT_TRUE(object("GameController").activeSelf());
+    EXPECT_TRUE(object("Canvas").activeSelf());
+    EXPECT_EQ(log.count("in destroy"), 1u);
+    const double back = now();
+    ASSERT_TRUE(stepUntil([] { return GameController::isMissionComplete; }, 400));
+    EXPECT_GE(now() - back, 4.0 - 2 * late(1.0f)) << "the victory waits its usual delay from the view's return";
+}
+
+TEST_F(myActionCamTest, TheFirstRestoreWinsAndLaterRequestsDieWithTheCamera) {
+    load("Range");
+    fire(head().transform().position(), &head());
+    step();
+    actionCam().CameraRestore();
+    EXPECT_TRUE(camera("MapCamera").enabled());
+    camera("MapCamera").setEnabled(false);
+    actionCam().CameraRestore();
+    EXPECT_FALSE(camera("MapCamera").enabled()) << "a second restore in the same frame gives nothing back";
+    step();
+    EXPECT_TRUE(restored());
+    run(4.0f);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "the flight it had asked for never starts";
+    EXPECT_FALSE(camera("MapCamera").enabled());
+}
+
+} // namespace
+} // namespace vellorin::bulletcam_test
