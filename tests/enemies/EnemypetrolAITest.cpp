@@ -293,5 +293,26 @@ TEST_F(EnemypetrolAITest, ClearingTheFirstShotDropsTheAlertAndThePatrolResumes) 
     EXPECT_GT(distance(*soldier, "FirePos"), p.patrolPointDist);
 }
 
+TEST_F(EnemypetrolAITest, WalkersOfASquadDoNotWalkInStep) {
+    load();
+    std::set<float> speeds;
+    for (int i = 0; i < 12; ++i) {
+        soldierAt({static_cast<float>(i), 0, 5});
+        step();
+        speeds.insert((*soldier->getComponent<Animation>())["walk"].speed);
+    }
+    EXPECT_EQ(speeds, (std::set<float>{0.9f, 1.1f}));
+}
+
+TEST_F(EnemypetrolAITest, AnAlertMobileSoldierWithoutAFiringPositionIsReportedAndStaysPut) {
+    load();
+    soldierAt({4, 0, 4});
+    shoot();
+    run(3.0f);
+    EXPECT_TRUE(log.contains("\"Soldier(Clone)\": field \"firePos\""));
+    EXPECT_LT(glm::distance(soldier->transform().position(), glm::vec3(4, 0, 4)), 0.05f);
+    EXPECT_FALSE(gun->enabled());
+}
+
 } // namespace
 } // namespace vellorin::testing
