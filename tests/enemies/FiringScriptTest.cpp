@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,12 @@ INSTANTIATE_TEST_SUITE_P(Missions, FireRate,
                          ::testing::Values(RateCase{"Range", "Soldier(Clone)", {20}}, RateCase{"Level1", "Guard", {20}},
                                            RateCase{"Level4", "Guard", {30, 40}},
                                            RateCase{"Level4", "SitStandEnemy", {25}},
-                                           RateCase{"Range", "SitStandEnemy", {25}}));
+                                           RateCase{"Range", "SitStandEnemy", {25}}),
+                         [](const auto& param) {
+                             std::string name = std::string(param.param.scene) + "_" + param.param.name;
+                             std::erase_if(name, [](char c) { return c == '(' || c == ')'; });
+                             return name;
+                         });
 
 TEST_F(FiringScriptTest, LevelFourDrawsBothWholeRatesAcrossSoldiers) {
     load("Level4");
@@ -111,7 +117,8 @@ TEST_P(PushForce, TheBulletGetsOneForcePushAlongTheMuzzle) {
 
 INSTANTIATE_TEST_SUITE_P(Missions, PushForce,
                          ::testing::Values(std::pair{"Range", 8000.0f}, std::pair{"Level1", 3000.0f},
-                                           std::pair{"Level2", 8000.0f}));
+                                           std::pair{"Level2", 8000.0f}),
+                         [](const auto& param) { return std::string(param.param.first); });
 
 TEST_F(FiringScriptTest, InLevelTwoTheMuzzleLooksStraightAtThePlayer) {
     load("Level2");
