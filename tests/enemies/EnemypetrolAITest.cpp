@@ -314,5 +314,37 @@ TEST_F(EnemypetrolAITest, AnAlertMobileSoldierWithoutAFiringPositionIsReportedAn
     EXPECT_FALSE(gun->enabled());
 }
 
+struct CrouchCase {
+    bool byName;           // a sit/stand soldier by its object's name rather than by the flag
+    const char* crouch;    // the crouch clip
+    bool firesWhileCrouched;
+};
+
+class Crouch : public EnemypetrolAITest, public ::testing::WithParamInterface<CrouchCase> {};
+
+TEST_P(Crouch, OnlyThePureCrouchClipHoldsFireWhileCrouched) {
+    const CrouchCase& c = GetParam();
+    load();
+    EnemypetrolAI& p = soldierAt({0, 0, -12});
+    if (c.byName) soldier->setName("SitStandEnemy");
+    else p.isSitStandEnemy = true;
+    p.firePos = point("FirePos");
+    p.mp40LookingAroundSquat = ClipRef{soldier->getComponent<Animation>()->state(c.crouch)->clip};
+    shoot();
+    run(3.0f); // alert, two seconds into the crouch
+    EXPECT_TRUE(playing(*soldier, c.crouch));
+    EXPECT_EQ(gun->enabled(), c.firesWhileCrouched);
+    EXPECT_EQ(flashShown(), c.firesWhileCrouched);
+    EXPECT_EQ(gunfireSounds() > 0, c.firesWhileCrouched);
+    run(3.0f); // standing fire
+    EXPECT_TRUE(playing(*soldier, "fire"));
+    EXPECT_TRUE(gun->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, Crouch,
+                         ::testing::Values(CrouchCase{false, "mp40LookingAroundSquat", false},
+                                           CrouchCase{true, "mp40LookingAroundSquat", false},
+                                           CrouchCase{false, "squatFire", true}, CrouchCase{true, "squatFire", true}));
+
 } // namespace
 } // namespace vellorin::testing
