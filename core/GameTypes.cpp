@@ -9,6 +9,9 @@
 #include "core/PlayerHideOutEffects.h"
 #include "core/SpecificGameOverCondition.h"
 #include "core/startDecreasingHealth.h"
+#include "enemies/EnemypetrolAI.h"
+#include "enemies/FiringScript.h"
+#include "enemies/MobileAttackEnemyAI.h"
 #include "enemies/RandomDeathAnims.h"
 #include "engine/base/TypeRegistry.h"
 #include "frontend/FirstSet.h"
@@ -67,6 +70,9 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<GamePlayHelp>("GamePlayHelp");
 
     registry.add<RandomDeathAnims>("RandomDeathAnims");
+    registry.add<EnemypetrolAI>("EnemypetrolAI");
+    registry.add<FiringScript>("FiringScript");
+    registry.add<MobileAttackEnemyAI>("MobileAttackEnemyAI");
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
