@@ -9,6 +9,18 @@
 #include "core/PlayerHideOutEffects.h"
 #include "core/SpecificGameOverCondition.h"
 #include "core/startDecreasingHealth.h"
+#include "enemies/ActivateAI.h"
+#include "enemies/ActivateMeAfterEnemyDeath.h"
+#include "enemies/ActiveAfterFirstFire.h"
+#include "enemies/BeforeFireIdleAnims.h"
+#include "enemies/ChildEnemyDeathCode.h"
+#include "enemies/DestroyWhenNear.h"
+#include "enemies/EnemyAISwitcher.h"
+#include "enemies/LeaderAddressSwitcher.h"
+#include "enemies/LeaderAddressing.h"
+#include "enemies/NewEnemyActivator.h"
+#include "enemies/SoldierActivation.h"
+#include "enemies/deleteFakeEnemy.h"
 #include "enemies/RandomDeathAnims.h"
 #include "engine/base/TypeRegistry.h"
 #include "frontend/FirstSet.h"
@@ -63,6 +75,18 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<GamePlayHelp>("GamePlayHelp");
 
     registry.add<RandomDeathAnims>("RandomDeathAnims");
+    registry.add<ActivateAI>("ActivateAI");
+    registry.add<ActivateMeAfterEnemyDeath>("ActivateMeAfterEnemyDeath");
+    registry.add<ActiveAfterFirstFire>("ActiveAfterFirstFire");
+    registry.add<BeforeFireIdleAnims>("BeforeFireIdleAnims");
+    registry.add<ChildEnemyDeathCode>("ChildEnemyDeathCode");
+    registry.add<DestroyWhenNear>("DestroyWhenNear");
+    registry.add<EnemyAISwitcher>("EnemyAISwitcher");
+    registry.add<LeaderAddressSwitcher>("LeaderAddressSwitcher");
+    registry.add<LeaderAddressing>("LeaderAddressing");
+    registry.add<NewEnemyActivator>("NewEnemyActivator");
+    registry.add<SoldierActivation>("SoldierActivation");
+    registry.add<deleteFakeEnemy>("deleteFakeEnemy");
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
