@@ -9,10 +9,22 @@
 #include "core/PlayerHideOutEffects.h"
 #include "core/SpecificGameOverCondition.h"
 #include "core/startDecreasingHealth.h"
+#include "enemies/ActivateAI.h"
+#include "enemies/ActivateMeAfterEnemyDeath.h"
+#include "enemies/ActiveAfterFirstFire.h"
+#include "enemies/BeforeFireIdleAnims.h"
+#include "enemies/ChildEnemyDeathCode.h"
+#include "enemies/DestroyWhenNear.h"
+#include "enemies/EnemyAISwitcher.h"
 #include "enemies/EnemypetrolAI.h"
 #include "enemies/FiringScript.h"
+#include "enemies/LeaderAddressSwitcher.h"
+#include "enemies/LeaderAddressing.h"
 #include "enemies/MobileAttackEnemyAI.h"
+#include "enemies/NewEnemyActivator.h"
 #include "enemies/RandomDeathAnims.h"
+#include "enemies/SoldierActivation.h"
+#include "enemies/deleteFakeEnemy.h"
 #include "engine/base/TypeRegistry.h"
 #include "frontend/FirstSet.h"
 #include "frontend/FirstTimeChecker.h"
@@ -73,6 +85,18 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<EnemypetrolAI>("EnemypetrolAI");
     registry.add<FiringScript>("FiringScript");
     registry.add<MobileAttackEnemyAI>("MobileAttackEnemyAI");
+    registry.add<ActivateAI>("ActivateAI");
+    registry.add<ActivateMeAfterEnemyDeath>("ActivateMeAfterEnemyDeath");
+    registry.add<ActiveAfterFirstFire>("ActiveAfterFirstFire");
+    registry.add<BeforeFireIdleAnims>("BeforeFireIdleAnims");
+    registry.add<ChildEnemyDeathCode>("ChildEnemyDeathCode");
+    registry.add<DestroyWhenNear>("DestroyWhenNear");
+    registry.add<EnemyAISwitcher>("EnemyAISwitcher");
+    registry.add<LeaderAddressSwitcher>("LeaderAddressSwitcher");
+    registry.add<LeaderAddressing>("LeaderAddressing");
+    registry.add<NewEnemyActivator>("NewEnemyActivator");
+    registry.add<SoldierActivation>("SoldierActivation");
+    registry.add<deleteFakeEnemy>("deleteFakeEnemy");
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
