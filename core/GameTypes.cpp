@@ -1,6 +1,7 @@
 // One line per game component type, grouped by folder; registering twice is harmless.
 #include "core/GameTypes.h"
 
+#include "ads/CallTestAds.h"
 #include "ads/adsManager.h"
 #include "core/GameController.h"
 #include "core/HealthHandler.h"
@@ -30,6 +31,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<RocketHitDetection>("RocketHitDetection");
 
     registry.add<adsManager>("adsManager");
+    registry.add<CallTestAds>("CallTestAds");
 }
 
 } // namespace vellorin
