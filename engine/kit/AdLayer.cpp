@@ -13,6 +13,12 @@
 #include "engine/scene/SceneManager.h"
 
 namespace vellorin {
+namespace {
+
+// Timers add up frame steps; a sum that lands a rounding error short of its mark still counts as there.
+constexpr float slack = 1e-4f;
+
+} // namespace
 
 int adDensityFactor(float dpi) {
     const double x = static_cast<double>(dpi) / 160.0;
@@ -69,7 +75,7 @@ void AdLayer::runTimers(float seconds) {
     std::vector<std::function<void()>> due;
     for (Timer& timer : running) {
         timer.left -= seconds;
-        if (timer.left <= 0.0f) due.push_back(std::move(timer.action));
+        if (timer.left <= slack) due.push_back(std::move(timer.action));
         else timers_.push_back(std::move(timer));
     }
     for (auto& action : due) action();
@@ -114,7 +120,7 @@ void AdLayer::advance(Presentation& shown, float seconds) {
         return;
     }
     shown.elapsed += seconds;
-    if (ad->video() && !shown.completed && shown.elapsed >= behaviour.videoSeconds) {
+    if (ad->video() && !shown.completed && shown.elapsed + slack >= behaviour.videoSeconds) {
         shown.completed = true;
         ad->videoCompleted();
     }
@@ -124,12 +130,12 @@ void AdLayer::advance(Presentation& shown, float seconds) {
 void AdLayer::runHeadless(Presentation& shown) {
     const AdBehaviour& behaviour = shown.ad->behaviour();
     if (!shown.ad->video()) {
-        if (shown.elapsed >= behaviour.showSeconds) finish(shown.id, true);
+        if (shown.elapsed + slack >= behaviour.showSeconds) finish(shown.id, true);
         return;
     }
     if (shown.completed) return finish(shown.id, true);
     if (behaviour.outcome == AdOutcome::Skipped &&
-        shown.elapsed >= std::min(behaviour.skipAfterSeconds, behaviour.videoSeconds))
+        shown.elapsed + slack >= std::min(behaviour.skipAfterSeconds, behaviour.videoSeconds))
         finish(shown.id, true);
 }
 
@@ -232,7 +238,7 @@ ShownAd AdLayer::describeShown(const Presentation& shown) const {
     if (view.video) {
         const AdBehaviour& behaviour = ad.behaviour();
         view.videoSeconds = behaviour.videoSeconds;
-        view.canSkip = !shown.completed && shown.elapsed >= behaviour.skipAfterSeconds;
+        view.canSkip = !shown.completed && shown.elapsed + slack >= behaviour.skipAfterSeconds;
         view.skipButton = skipButton();
     }
     view.canClose = !view.video || shown.completed;

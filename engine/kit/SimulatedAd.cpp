@@ -42,7 +42,7 @@ void SimulatedAd::markDestroyed() { state_ = State::Destroyed; }
 void SimulatedAd::advanceLoad(float seconds) {
     if (state_ != State::Loading) return;
     loadLeft_ -= seconds;
-    if (loadLeft_ > 0.0f) return;
+    if (loadLeft_ > 1e-4f) return; // frame steps add up a rounding error short of the mark
     const std::string refused = refusal();
     if (refused.empty() && layer_.drawFill(behaviour().fillRate)) {
         state_ = State::Loaded;
