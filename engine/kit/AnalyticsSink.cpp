@@ -27,16 +27,20 @@ constexpr const char* kEventsTable =
 constexpr const char* kEventColumns[][2] = {{"param_name", "TEXT NOT NULL DEFAULT ''"},
                                             {"param_value", "TEXT NOT NULL DEFAULT ''"},
                                             {"visit", "INTEGER NOT NULL DEFAULT 1"},
-                                            {"user", "TEXT NOT NULL DEFAULT ''"}};
+                                            {"user", "TEXT NOT NULL DEFAULT ''"},
+                                            {"screen", "TEXT NOT NULL DEFAULT ''"},
+                                            {"screen_view", "INTEGER NOT NULL DEFAULT 0"}};
 constexpr const char* kScreensTable =
     "CREATE TABLE IF NOT EXISTS screens(id INTEGER PRIMARY KEY, time_ms INTEGER NOT NULL,"
-    " run TEXT NOT NULL, scene TEXT NOT NULL, build_index INTEGER NOT NULL)";
+    " run TEXT NOT NULL, scene TEXT NOT NULL, build_index INTEGER NOT NULL, view INTEGER NOT NULL)";
 constexpr const char* kInsertEvent =
-    "INSERT INTO events(time_ms, run, name, param_name, param_value, visit, user) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+    "INSERT INTO events(time_ms, run, name, param_name, param_value, visit, user, screen, screen_view)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 constexpr const char* kSelectEvents =
-    "SELECT time_ms, run, name, param_name, param_value, visit, user FROM events ORDER BY id";
-constexpr const char* kInsertScreen = "INSERT INTO screens(time_ms, run, scene, build_index) VALUES(?1, ?2, ?3, ?4)";
-constexpr const char* kSelectScreens = "SELECT time_ms, run, scene, build_index FROM screens ORDER BY id";
+    "SELECT time_ms, run, name, param_name, param_value, visit, user, screen, screen_view FROM events ORDER BY id";
+constexpr const char* kInsertScreen =
+    "INSERT INTO screens(time_ms, run, scene, build_index, view) VALUES(?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kSelectScreens = "SELECT time_ms, run, scene, build_index, view FROM screens ORDER BY id";
 constexpr int kBusyTimeoutMs = 1000;
 
 struct DbCloser {
@@ -98,14 +102,15 @@ bool hasTable(sqlite3* db, const char* table) { return !columnsOf(db, table).emp
 
 std::vector<AnalyticsEvent> selectEvents(sqlite3* db) {
     std::vector<AnalyticsEvent> events;
-    const bool current = columnsOf(db, "events").count("user") > 0;
+    // A store of the first format, opened read-only, lacks the later columns; they read as their defaults.
+    const bool current = columnsOf(db, "events").count("screen_view") > 0;
     const Statement select =
-        prepare(db, current ? kSelectEvents : "SELECT time_ms, run, name, '', '', 1, '' FROM events ORDER BY id");
+        prepare(db, current ? kSelectEvents : "SELECT time_ms, run, name, '', '', 1, '', '', 0 FROM events ORDER BY id");
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
         events.push_back({sqlite3_column_int64(row, 0), text(row, 1), text(row, 2), text(row, 3), text(row, 4),
-                          sqlite3_column_int(row, 5), text(row, 6)});
+                          sqlite3_column_int(row, 5), text(row, 6), text(row, 7), sqlite3_column_int(row, 8)});
     }
     if (rc != SQLITE_DONE) fail(db, rc);
     return events;
@@ -118,7 +123,8 @@ std::vector<AnalyticsScreen> selectScreens(sqlite3* db) {
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
-        screens.push_back({sqlite3_column_int64(row, 0), text(row, 1), text(row, 2), sqlite3_column_int(row, 3)});
+        screens.push_back({sqlite3_column_int64(row, 0), text(row, 1), text(row, 2), sqlite3_column_int(row, 3),
+                           sqlite3_column_int(row, 4)});
     }
     if (rc != SQLITE_DONE) fail(db, rc);
     return screens;
@@ -133,6 +139,8 @@ void insert(sqlite3* db, const AnalyticsEvent& event) {
     bind(statement.get(), 5, event.parameterValue);
     sqlite3_bind_int(statement.get(), 6, event.visit);
     bind(statement.get(), 7, event.userId);
+    bind(statement.get(), 8, event.screen);
+    sqlite3_bind_int(statement.get(), 9, event.screenView);
     if (const int rc = sqlite3_step(statement.get()); rc != SQLITE_DONE) fail(db, rc);
 }
 
@@ -142,6 +150,7 @@ void insert(sqlite3* db, const AnalyticsScreen& screen) {
     bind(statement.get(), 2, screen.runId);
     bind(statement.get(), 3, screen.scene);
     sqlite3_bind_int(statement.get(), 4, screen.buildIndex);
+    sqlite3_bind_int(statement.get(), 5, screen.view);
     if (const int rc = sqlite3_step(statement.get()); rc != SQLITE_DONE) fail(db, rc);
 }
 
@@ -275,15 +284,18 @@ void AnalyticsSink::record(std::string_view name, std::string_view parameterName
     if (!store_->db) throw AnalyticsError("no store");
     const std::int64_t time = clock_();
     insert(store_->db.get(), {time, runId_, std::string(name), std::string(parameterName),
-                              std::string(parameterValue), visitAt(time), userId_});
+                              std::string(parameterValue), visitAt(time), userId_, screen_, screenViews_});
 }
 
+// Events that follow belong to this screen, whether or not the screen itself is stored.
 void AnalyticsSink::recordScreen(std::string_view scene, int buildIndex) {
+    screen_ = std::string(scene);
+    ++screenViews_;
     if (!collectionEnabled_ || !store_->db) return;
     try {
         const std::int64_t time = clock_();
         visitAt(time);
-        insert(store_->db.get(), AnalyticsScreen{time, runId_, std::string(scene), buildIndex});
+        insert(store_->db.get(), AnalyticsScreen{time, runId_, screen_, buildIndex, screenViews_});
     } catch (const std::exception& e) {
         Log::error("analytics: screen \"" + std::string(scene) + "\" dropped: " + e.what());
     }

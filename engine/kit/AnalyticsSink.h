@@ -1,5 +1,5 @@
-// The analytics service: an SQLite store of the game's events (time, run id, visit, user id, event name and
-// an optional parameter name and value) and of the screens (scenes) the player saw. It starts in memory; the
+// The analytics service: an SQLite store of the game's events (time, run id, visit, user id, the screen it
+// came from, event name and an optional parameter name and value) and of the screens (scenes) the player saw. It starts in memory; the
 // desktop front points it at "analytics.db" beside the saved preferences with setFile, and what was recorded
 // before moves along. A store that cannot be used is reported and recording goes on in memory.
 //
@@ -33,6 +33,8 @@ struct AnalyticsEvent {
     std::string parameterValue;
     int visit = 1;             // counts up within a run each time the visit timeout passes without a report
     std::string userId;        // as set when the event came in
+    std::string screen;        // the scene on screen when it came in
+    int screenView = 0;        // which screen view of the run that was (1 for the first scene shown)
     bool operator==(const AnalyticsEvent&) const = default;
 };
 
@@ -41,6 +43,7 @@ struct AnalyticsScreen {
     std::string runId;
     std::string scene;
     int buildIndex = -1;
+    int view = 0; // counts the screens of the run from 1
     bool operator==(const AnalyticsScreen&) const = default;
 };
 
@@ -134,6 +137,8 @@ private:
     std::int64_t visitTimeoutSeconds_ = 10 * 60;
     int visit_ = 1;
     std::int64_t lastReportMs_ = -1;
+    std::string screen_;
+    int screenViews_ = 0;
     std::function<void(int)> checkDone_;
     float checkLeft_ = 0.0f;
 };

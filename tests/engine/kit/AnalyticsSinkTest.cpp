@@ -122,9 +122,9 @@ TEST_F(AnalyticsSinkTest, EventsCarryTheirParameterVisitAndUserId) {
     sink.record("Mission2Paused");
     const auto events = sink.events();
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0], (AnalyticsEvent{1'000'000, sink.runId(), "Store Screen opened", "", "", 1, ""}));
+    EXPECT_EQ(events[0], (AnalyticsEvent{1'000'000, sink.runId(), "Store Screen opened", "", "", 1, "", "", 0}));
     EXPECT_EQ(events[1], (AnalyticsEvent{1'000'000 + 29 * 60'000, sink.runId(), "Mission1Completed", "coins", "390", 1,
-                                         "player-1"}));
+                                         "player-1", "", 0}));
     EXPECT_EQ(events[2].visit, 2);
     EXPECT_EQ(sink.visit(), 2);
 }
@@ -144,20 +144,27 @@ TEST_F(AnalyticsSinkTest, RefusedEventsRaiseAndCollectionOffDropsQuietly) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(AnalyticsSinkTest, ScreensComeFromSceneLoadsAndMoveIntoTheFile) {
+TEST_F(AnalyticsSinkTest, ScreensComeFromSceneLoadsAndEventsNameTheirScreen) {
     World world;
     SceneManager& scenes = setUpWorld(world, VELLORIN_TEST_FIXTURES "/content");
     AnalyticsSink& sink = AnalyticsSink::of(world);
     scenes.loadNow("Sample");
+    sink.record("Setting screen opened");
     scenes.loadNow("Other");
+    sink.record("Rate us link clicked");
     const fs::path file = dir / analyticsFileName;
     ASSERT_TRUE(sink.setFile(file));
     const AnalyticsRead read = readAnalytics(file);
     ASSERT_EQ(read.screens.size(), 2u);
-    EXPECT_EQ(read.screens[0].scene, "Sample");
-    EXPECT_EQ(read.screens[0].buildIndex, *scenes.buildOrder().indexOf("Sample"));
+    EXPECT_EQ(read.screens[0], (AnalyticsScreen{read.screens[0].timeMs, sink.runId(), "Sample",
+                                                *scenes.buildOrder().indexOf("Sample"), 1}));
     EXPECT_EQ(read.screens[1].scene, "Other");
-    EXPECT_EQ(read.screens[1].runId, sink.runId());
+    EXPECT_EQ(read.screens[1].view, 2);
+    ASSERT_EQ(read.events.size(), 2u);
+    EXPECT_EQ(read.events[0].screen, "Sample");
+    EXPECT_EQ(read.events[0].screenView, 1);
+    EXPECT_EQ(read.events[1].screen, "Other");
+    EXPECT_EQ(read.events[1].screenView, 2);
 }
 
 TEST_F(AnalyticsSinkTest, StoreOfTheFirstFormatIsReadAndExtended) {
@@ -173,7 +180,7 @@ TEST_F(AnalyticsSinkTest, StoreOfTheFirstFormatIsReadAndExtended) {
     sqlite3_close(db);
     const AnalyticsRead before = readAnalytics(file);
     ASSERT_TRUE(before.error.empty()) << before.error;
-    EXPECT_EQ(before.events, (std::vector<AnalyticsEvent>{{5, "old", "Quit game ", "", "", 1, ""}}));
+    EXPECT_EQ(before.events, (std::vector<AnalyticsEvent>{{5, "old", "Quit game ", "", "", 1, "", "", 0}}));
     EXPECT_TRUE(before.screens.empty());
 
     AnalyticsSink sink;
