@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/StartUp.h"
 #include "core/SceneVocabulary.h"
+#include "engine/prefs/Prefs.h"
 
 namespace vellorin {
 namespace {
@@ -81,7 +81,8 @@ std::string analyticsReport(const AnalyticsRead& read) {
 }
 
 int runAnalyticsCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path file = dataDirOf(line) / analyticsFileName;
+    const std::filesystem::path dir = line.dataDir ? std::filesystem::path(*line.dataDir) : defaultDataDir();
+    const std::filesystem::path file = dir / analyticsFileName;
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored)) {
         err << "vellorin: no analytics yet at " << file.string() << "\n";

@@ -63,6 +63,7 @@ int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
     world.setPrefs(&prefs);
     try {
         SceneManager& scenes = startUp(world, line);
+        openAnalytics(world, line);
         scenes.loadNow(line.scene);
         const long long frames = framesToRun(line);
         for (long long i = 0; i < frames && !world.quitRequested(); ++i) world.step(frameSeconds);

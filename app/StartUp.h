@@ -9,11 +9,10 @@ namespace vellorin {
 class World;
 class SceneManager;
 
-// --data-dir, or the user's data folder: where the save and the analytics store live.
-std::filesystem::path dataDirOf(const CommandLine& line);
 Prefs openPrefs(const CommandLine& line);
-// Registers every component type and adds the services, reading content from the chosen folder. A world
-// with saved preferences keeps its analytics beside them.
+// Points the world's analytics events at "analytics.db" beside the saved preferences.
+void openAnalytics(World& world, const CommandLine& line);
+// Registers every component type and adds the services, reading content from the chosen folder.
 SceneManager& startUp(World& world, const CommandLine& line);
 
 } // namespace vellorin
