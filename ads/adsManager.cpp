@@ -181,7 +181,8 @@ void adsManager::startNetworks() {
 
 void adsManager::LoadBannerView() {
     if (myBannerView) myBannerView->destroy();
-    myBannerView = layer().am().createBanner(BannerId, AdSize::fullWidthAdaptive(), static_cast<AdPosition>(BannerPosition));
+    const auto position = static_cast<AdPosition>(BannerPosition);
+    myBannerView = layer().am().createBanner(BannerId, AdSize::fullWidthAdaptive(), position);
     AmBanner::Handlers& on = myBannerView->handlers;
     on.loaded = note("Banner loaded.");
     on.failedToLoad = guarded(*this, [](adsManager& m, const std::string& message) {
@@ -521,7 +522,8 @@ void adsManager::dependenciesChecked(int status) {
     dependencyStatus = status;
     AnalyticsSink& service = analytics();
     if (status != analyticsAvailable) {
-        if (isDebugLog) Log::error(std::string("Could not resolve all analytics dependencies: ") + analyticsStatusName(status));
+        if (isDebugLog)
+            Log::error(std::string("Could not resolve all analytics dependencies: ") + analyticsStatusName(status));
         return;
     }
     if (isDebugLog) Log::info("Enabling data collection.");

@@ -39,7 +39,8 @@ void countEvents(const AnalyticsRead& read, std::ostream& out) {
     out << "events by name:\n";
     if (sorted.empty()) out << "  (none yet)\n";
     // Names are quoted so a trailing blank ("Quit game ") stays visible.
-    for (const auto& [name, count] : sorted) out << std::setw(7) << count << "  " << nlohmann::json(name).dump() << "\n";
+    for (const auto& [name, count] : sorted)
+        out << std::setw(7) << count << "  " << nlohmann::json(name).dump() << "\n";
 }
 
 // A mission repeats its result event on every frame the result stands, so a result counts once per visit

@@ -168,7 +168,8 @@ std::shared_ptr<AmBanner> AmNetwork::createBanner(const std::string& unitId, AdS
 
 std::shared_ptr<AmBanner> AmNetwork::createBanner(const std::string& unitId, AdSize size, int x, int y) {
     checkSize(size);
-    if (x < 0 || y < 0) throw std::invalid_argument("a banner cannot sit at " + std::to_string(x) + "," + std::to_string(y));
+    if (x < 0 || y < 0)
+        throw std::invalid_argument("a banner cannot sit at " + std::to_string(x) + "," + std::to_string(y));
     auto banner = std::make_shared<AmBanner>(layer_, *this, unitId, size);
     banner->atPoint_ = true;
     banner->x_ = x;

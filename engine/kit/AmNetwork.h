@@ -1,8 +1,9 @@
 // The simulated AM network: started with an application id, it serves banners (full-width adaptive or of a
 // custom size, at a position code or a screen point), interstitials with or without video, and one shared
 // rewarded video. A banner of a size that cannot be made, or placed off the screen, is refused with an
-// std::invalid_argument; showing or hiding a destroyed banner throws std::logic_error. Ids have the network's own format: "am-app-..." for the application, "am-unit-..." for ad
-// units; a request with a malformed id, or before the start, fails with a message saying so.
+// std::invalid_argument; showing or hiding a destroyed banner throws std::logic_error. Ids have the network's
+// own format: "am-app-..." for the application, "am-unit-..." for ad units; a request with a malformed id, or
+// before the start, fails with a message saying so.
 #pragma once
 
 #include <functional>
@@ -128,7 +129,6 @@ public:
 
     void start(const std::string& appId);
     bool started() const { return started_; }
-    const std::string& appId() const { return appId_; }
 
     std::shared_ptr<AmBanner> createBanner(const std::string& unitId, AdSize size, AdPosition position);
     // At a screen point in size units from the top left.

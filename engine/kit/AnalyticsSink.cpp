@@ -93,7 +93,8 @@ void createSchema(sqlite3* db) {
     exec(db, kEventsTable);
     const std::set<std::string> have = columnsOf(db, "events");
     for (const auto& [column, type] : kEventColumns)
-        if (!have.count(column)) exec(db, (std::string("ALTER TABLE events ADD COLUMN ") + column + " " + type).c_str());
+        if (!have.count(column))
+            exec(db, (std::string("ALTER TABLE events ADD COLUMN ") + column + " " + type).c_str());
     exec(db, kScreensTable);
 }
 
@@ -104,8 +105,8 @@ std::vector<AnalyticsEvent> selectEvents(sqlite3* db) {
     std::vector<AnalyticsEvent> events;
     // A store of the first format, opened read-only, lacks the later columns; they read as their defaults.
     const bool current = columnsOf(db, "events").count("screen_view") > 0;
-    const Statement select =
-        prepare(db, current ? kSelectEvents : "SELECT time_ms, run, name, '', '', 1, '', '', 0 FROM events ORDER BY id");
+    const Statement select = prepare(
+        db, current ? kSelectEvents : "SELECT time_ms, run, name, '', '', 1, '', '', 0 FROM events ORDER BY id");
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();

@@ -1,11 +1,12 @@
 // The analytics service: an SQLite store of the game's events (time, run id, visit, user id, the screen it
-// came from, event name and an optional parameter name and value) and of the screens (scenes) the player saw. It starts in memory; the
-// desktop front points it at "analytics.db" beside the saved preferences with setFile, and what was recorded
-// before moves along. A store that cannot be used is reported and recording goes on in memory.
+// came from, event name and an optional parameter name and value) and of the screens (scenes) the player saw.
+// It starts in memory; the front points it at "analytics.db" beside the saved preferences with setFile, and
+// what was recorded before moves along. A store that cannot be used is reported and recording goes on in
+// memory.
 //
 // The service keeps its own state: whether data collection is on (it is until switched off), user
 // properties, the user id and the visit timeout (a pause longer than it starts a new visit). Its dependency
-// check answers on a later frame with a status code (0: available), as configured in content/ads/analytics.json.
+// check answers on a later frame with a status code (0: available), as content/ads/analytics.json says.
 // readAnalytics reads a store back (tests, the command line).
 #pragma once
 

@@ -62,8 +62,13 @@ void FbNetwork::initialize() {
     initialized_ = true;
 }
 
-std::shared_ptr<FbAd> FbNetwork::createInterstitial(const std::string& placementId) { return create(placementId, false); }
-std::shared_ptr<FbAd> FbNetwork::createRewardedVideo(const std::string& placementId) { return create(placementId, true); }
+std::shared_ptr<FbAd> FbNetwork::createInterstitial(const std::string& placementId) {
+    return create(placementId, false);
+}
+
+std::shared_ptr<FbAd> FbNetwork::createRewardedVideo(const std::string& placementId) {
+    return create(placementId, true);
+}
 
 std::shared_ptr<FbAd> FbNetwork::create(const std::string& placementId, bool rewarded) {
     auto ad = std::make_shared<FbAd>(layer_, *this, placementId, rewarded);

@@ -60,8 +60,6 @@ protected:
     void setUnitId(std::string unitId) { unitId_ = std::move(unitId); }
     // Why a request cannot be served (a malformed id, a network that was not started); empty when it can.
     virtual std::string refusal() const { return {}; }
-    // The banner switch a new ad starts with.
-    void startHidden() { visible_ = false; }
 
     virtual void loadSucceeded() = 0;
     virtual void loadFailed(const std::string& message) = 0;

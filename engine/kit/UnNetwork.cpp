@@ -8,7 +8,8 @@ namespace vellorin {
 namespace {
 
 bool isGameId(const std::string& id) {
-    return id.size() >= 5 && id.size() <= 10 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return id.size() >= 5 && id.size() <= 10 && std::all_of(id.begin(), id.end(), digit);
 }
 
 } // namespace

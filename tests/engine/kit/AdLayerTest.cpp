@@ -16,7 +16,9 @@ struct FactorCase {
 
 class AdDensityFactor : public ::testing::TestWithParam<FactorCase> {};
 
-TEST_P(AdDensityFactor, RoundsHalvesToTheEvenNeighbour) { EXPECT_EQ(adDensityFactor(GetParam().dpi), GetParam().factor); }
+TEST_P(AdDensityFactor, RoundsHalvesToTheEvenNeighbour) {
+    EXPECT_EQ(adDensityFactor(GetParam().dpi), GetParam().factor);
+}
 
 INSTANTIATE_TEST_SUITE_P(Dpi, AdDensityFactor,
                          ::testing::Values(FactorCase{80, 0}, FactorCase{96, 1}, FactorCase{160, 1}, FactorCase{240, 2},
