@@ -1,6 +1,7 @@
 // One line per game component type, grouped by folder; registering twice is harmless.
 #include "core/GameTypes.h"
 
+#include "ads/CallTestAds.h"
 #include "ads/adsManager.h"
 #include "core/GameController.h"
 #include "core/HealthHandler.h"
@@ -129,6 +130,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<rotater>("rotater");
 
     registry.add<adsManager>("adsManager");
+    registry.add<CallTestAds>("CallTestAds");
 }
 
 } // namespace vellorin
