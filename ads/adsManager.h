@@ -1,18 +1,30 @@
 // The one ad manager of the process: every scene reaches it through Instance and calls its operations at
 // fixed moments (banners at screen changes, full-screen ads at pause and mission end, the rewarded respawn
 // video) and reports analytics events through it. Its object survives scene loads; a second manager that a
-// later scene brings along removes itself. The ads come from the world's AdLayer; the events go to its
-// AnalyticsSink. No operation reports an error: with nothing loaded a show does nothing or asks for a load.
+// later scene brings along removes itself, and only the first one ever created starts the networks.
+//
+// Each show operation picks its network in a fixed order of preference and falls back, asks for a load, or
+// does nothing; none reports an error or waits. Loads that fail are retried by delayed calls of the load
+// operations by name. A rewarded video that earns its reward respawns the player in the running mission.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/FieldCodec.h"
 #include "engine/base/Ref.h"
 
 namespace vellorin {
 
 class AdLayer;
+class AmBanner;
+class AmInterstitial;
+class AmRewardedVideo;
+class AnalyticsSink;
+class FbAd;
+
+enum class AdsType { TestAds = 0, LiveAds = 1 };
 
 class adsManager : public Component {
 public:
@@ -25,29 +37,105 @@ public:
     // loads. Null in a world that holds no manager at all (a mission started on its own): callers skip.
     static adsManager* Instance(World& world);
 
-    bool isDebugLog = false;         // a debug line per analytics event
-    bool showAMInsterstitial = false; // show the full-screen ad as soon as the pending request has loaded
+    // Scene settings. With TestAds every id below is replaced by the test set of content/ads/ids.json when
+    // the manager is created; with LiveAds the scene's ids are used, and ids it leaves empty come from the
+    // live set there.
+    AdsType adsType = AdsType::TestAds;
+    bool isDebugLog = false;  // a debug line per analytics event and start-up step
+    std::string AMAppId;
+    int BannerPosition = 0;   // top 0, bottom 1, top-left 2, top-right 3, bottom-left 4, bottom-right 5, centre 6
+    std::string BannerId;
+    std::string RectBannerId;
+    std::string InterstitialID;
+    std::string InterstitialWihtOutVideoID;
+    std::string AMRVId;
+    std::string UNGameId;
+    std::string ISAppKey;
+    std::string FBInterstitial_PlacementId;
+    std::string FBRewarded_PlacementId;
 
+    // Run-time state.
+    std::shared_ptr<AmBanner> myBannerView;
+    std::shared_ptr<AmBanner> RectBannerView;
+    std::shared_ptr<AmInterstitial> myInterstitialAd;
+    std::shared_ptr<AmInterstitial> myInterstitialWithOutVideoAd;
+    AmRewardedVideo* rewardBasedVideo = nullptr; // the AM network's one shared rewarded video
+    std::shared_ptr<FbAd> interstitialAdFB;
+    std::shared_ptr<FbAd> rewardedVideoAdFB;
+    bool showAMInsterstitial = false; // show the AM interstitial with video as soon as its load completes
+    bool isFBIntLoaded = false;
+    bool didFBIntClose = false;
+    bool isLoaded = false; // the FB rewarded video
+    bool didClose = false;
+    int dependencyStatus; // of the analytics service; unavailable until its check has answered
+
+    adsManager();
     void Awake() override;
-    void Update() override;
 
+    // Banners.
     void showBanner();
     void hideBanner();
     void ShowRectBanner();
     void HideRectBanner();
+    // Full-screen ads.
     void showInterstitial();
     void ShowAMInterstitial();
-    void ShowInterstitialWithOutVideo();
+    void ShowUNInterstitial();
+    void showISInterstitial();
+    void ShowAM_FBInterstitial();
     void ShowFBInterstitial();
-    // The respawn video; the mission's respawnReward follows only when it is watched to the end.
+    void ShowInterstitialWithOutVideo();
+    void ShowUNADS();
+    void levelfailed();
+    void Levelcomplete();
+    void Levelpaused();
+    void onLoadingScene();
+    // Rewarded videos; the respawn follows only when one earns its reward.
     void ShowRewardedUNADS();
+    void ShowRewardedVideoAd();
+    void ShowAMVideoAd();
+    void ShowFBRewardedVideo();
+    void showISRewardedAd();
     void GrantRewards();
+    // Others.
+    void destroyInterstitailAd();
+    void nextScene();
+    int bannerSizeToPixels(int size);
+    int pixelsToBannerSize(int size);
+
+    // Creating and requesting ads; the four that retry are also delayed-call targets.
+    void LoadBannerView();
+    void RequestRectBanner();
+    void initAMInterstitial();
+    void LoadInterstitialAd();
+    void requestInterstitial();
+    void RequestInterstitialWithoutVideo();
+    void RequestRewardBasedVideo();
+    void InitUNads();
+    void LoadFBInterstitial();
+    void LoadFBRewardedVideo();
+
+    // Analytics.
     void LogEvent(std::string name);
+    void LogEvent(std::string name, std::string parameterName, std::string parameterValue);
+    void AnalyticsInitialization();
 
 private:
     bool registered() const { return _instance == this; }
     AdLayer& layer() const;
+    AnalyticsSink& analytics() const;
+    void useConfiguredIds();
     void startNetworks();
+    void attachRewardedVideoHandlers();
+    void showUnDefaultIfReady();
+    void dependenciesChecked(int status);
+};
+
+template <>
+struct FieldCodec<AdsType> {
+    static const char* typeName();
+    static bool decode(const nlohmann::json& value, AdsType& out, FieldContext& ctx);
+    static void encode(const AdsType& in, nlohmann::json& out);
 };
 
 } // namespace vellorin

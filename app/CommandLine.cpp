@@ -75,6 +75,15 @@ void parseCheck(Reader& in, CommandLine& line) {
     }
 }
 
+void parseAnalytics(Reader& in, CommandLine& line) {
+    line.mode = CommandLine::Mode::Analytics;
+    while (!in.done()) {
+        const std::string& arg = in.take();
+        if (arg == "--data-dir") line.dataDir = in.valueOf(arg);
+        else throw UsageError("analytics takes only --data-dir DIR, not " + arg);
+    }
+}
+
 void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     if (arg == "--help" || arg == "-h") line.mode = CommandLine::Mode::Help;
     else if (arg == "--version") line.mode = CommandLine::Mode::Version;
@@ -124,6 +133,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         parseCheck(in, line);
         return line;
     }
+    if (!in.done() && args.front() == "analytics") {
+        in.take();
+        parseAnalytics(in, line);
+        return line;
+    }
     while (!in.done()) {
         const std::string& arg = in.take();
         parseOption(arg, in, line);
@@ -146,6 +160,7 @@ std::string CommandLine::usage() {
            "  vellorin prefs dump | get KEY | set KEY int|string VALUE [--data-dir DIR]\n"
            "                                                   read or edit the saved preferences\n"
            "  vellorin check [SCENE]... [--content DIR]         check scene and template files\n"
+           "  vellorin analytics [--data-dir DIR]              events by name and the mission funnel\n"
            "  vellorin --help | --version\n";
 }
 

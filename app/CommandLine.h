@@ -15,7 +15,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Screenshot, Help, Version, Prefs, Check };
+    enum class Mode { Play, Headless, Screenshot, Help, Version, Prefs, Check, Analytics };
     Mode mode = Mode::Play;
 
     struct Size {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AnalyticsCommand.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/DesktopRun.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Version: std::cout << "vellorin " << VELLORIN_VERSION << "\n"; return 0;
     case CommandLine::Mode::Prefs: return runPrefsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Check: return runContentCheck(line, std::cout, std::cerr);
+    case CommandLine::Mode::Analytics: return runAnalyticsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Headless: return runHeadless(line, std::cout, std::cerr);
     case CommandLine::Mode::Screenshot: return runScreenshot(line, std::cout, std::cerr);
     case CommandLine::Mode::Play: break;

@@ -1,6 +1,7 @@
 // One line per game component type, grouped by folder; registering twice is harmless.
 #include "core/GameTypes.h"
 
+#include "ads/CallTestAds.h"
 #include "ads/adsManager.h"
 #include "core/GameController.h"
 #include "core/HealthHandler.h"
@@ -9,7 +10,22 @@
 #include "core/PlayerHideOutEffects.h"
 #include "core/SpecificGameOverCondition.h"
 #include "core/startDecreasingHealth.h"
+#include "enemies/ActivateAI.h"
+#include "enemies/ActivateMeAfterEnemyDeath.h"
+#include "enemies/ActiveAfterFirstFire.h"
+#include "enemies/BeforeFireIdleAnims.h"
+#include "enemies/ChildEnemyDeathCode.h"
+#include "enemies/DestroyWhenNear.h"
+#include "enemies/EnemyAISwitcher.h"
+#include "enemies/EnemypetrolAI.h"
+#include "enemies/FiringScript.h"
+#include "enemies/LeaderAddressSwitcher.h"
+#include "enemies/LeaderAddressing.h"
+#include "enemies/MobileAttackEnemyAI.h"
+#include "enemies/NewEnemyActivator.h"
 #include "enemies/RandomDeathAnims.h"
+#include "enemies/SoldierActivation.h"
+#include "enemies/deleteFakeEnemy.h"
 #include "engine/base/TypeRegistry.h"
 #include "frontend/FirstSet.h"
 #include "frontend/FirstTimeChecker.h"
@@ -67,6 +83,21 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<GamePlayHelp>("GamePlayHelp");
 
     registry.add<RandomDeathAnims>("RandomDeathAnims");
+    registry.add<EnemypetrolAI>("EnemypetrolAI");
+    registry.add<FiringScript>("FiringScript");
+    registry.add<MobileAttackEnemyAI>("MobileAttackEnemyAI");
+    registry.add<ActivateAI>("ActivateAI");
+    registry.add<ActivateMeAfterEnemyDeath>("ActivateMeAfterEnemyDeath");
+    registry.add<ActiveAfterFirstFire>("ActiveAfterFirstFire");
+    registry.add<BeforeFireIdleAnims>("BeforeFireIdleAnims");
+    registry.add<ChildEnemyDeathCode>("ChildEnemyDeathCode");
+    registry.add<DestroyWhenNear>("DestroyWhenNear");
+    registry.add<EnemyAISwitcher>("EnemyAISwitcher");
+    registry.add<LeaderAddressSwitcher>("LeaderAddressSwitcher");
+    registry.add<LeaderAddressing>("LeaderAddressing");
+    registry.add<NewEnemyActivator>("NewEnemyActivator");
+    registry.add<SoldierActivation>("SoldierActivation");
+    registry.add<deleteFakeEnemy>("deleteFakeEnemy");
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
@@ -99,6 +130,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<rotater>("rotater");
 
     registry.add<adsManager>("adsManager");
+    registry.add<CallTestAds>("CallTestAds");
 }
 
 } // namespace vellorin

@@ -1,58 +1,122 @@
-// What the ad manager asks of the ad networks: whether an ad of a kind is loaded, request one, show or hide
-// it, and show a rewarded video that reports how it ended. The networks themselves plug in behind this as a
-// world service; until one is installed the default layer has nothing to show and only remembers what it was
-// asked to load, so every scene runs without any network.
+// The ad layer of a world: the four simulated ad networks (AM, UN, FB, IS), their settings from content/ads/,
+// and what their ads have on screen. Nothing goes over a network: loads take their configured time and fill
+// or fail by their configured rate, drawn from the layer's own seeded generator. Once a frame, at the start
+// of the frame, the layer moves loads and shown ads along on real time (ads run on while the game is paused)
+// and delivers the networks' callbacks.
+//
+// A shown ad is plain state (showing()) that the window draws and clicks (click, press). Headless, nobody
+// clicks: a shown ad ends as its settings say (watched, skipped or failed). The window switches that off
+// with setInteractive(true), and then the player's clicks end it.
+//
+// Every call the game makes on a network is noted in calls(), so runs and tests can tell what was asked for.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/base/Service.h"
+#include "engine/kit/AdDisplay.h"
+#include "engine/kit/AdSettings.h"
 
 namespace vellorin {
 
+class AmNetwork;
+class FbNetwork;
+class IsNetwork;
+class SimulatedAd;
+class UnNetwork;
 class World;
+struct Screen;
 
-enum class AdKind { Banner, RectBanner, Interstitial, InterstitialWithoutVideo, RewardedVideo };
-enum class RewardedResult { Finished, Skipped, Failed };
-
-const char* adKindName(AdKind kind);
-const char* rewardedResultName(RewardedResult result);
+// Banner sizes are in size units; on screen one unit is this many pixels: dots per inch / 160, rounded to the
+// nearest whole number with halves going to the even neighbour.
+int adDensityFactor(float dpi);
 
 class AdLayer : public Service {
 public:
-    // Called when the rewarded video closes; a layer calls it at most once per show.
-    using RewardedDone = std::function<void(RewardedResult)>;
-
-    // The installed layer, or the default one (nothing ever loads) when none was installed.
+    // The world's layer; a new one reads its settings from the scene manager's content folder (ads/).
     static AdLayer& of(World& world);
-    // Installs `layer` unless the world already has one (which is then kept, and the refusal logged).
-    static AdLayer& install(World& world, std::unique_ptr<AdLayer> layer);
+    AdLayer(World& world, AdSettings settings);
+    ~AdLayer() override;
+    AdLayer(const AdLayer&) = delete;
+    AdLayer& operator=(const AdLayer&) = delete;
 
-    virtual bool isLoaded(AdKind kind) const = 0;
-    // Starts loading an ad of this kind; a banner requested this way shows itself once loaded.
-    virtual void request(AdKind kind) = 0;
-    // Shows what is loaded; nothing when nothing is.
-    virtual void show(AdKind kind) = 0;
-    virtual void hide(AdKind kind) = 0;
-    virtual void showRewarded(RewardedDone done) = 0;
-};
+    // New settings (tests set them exactly); the fill generator starts again from their seed.
+    void configure(AdSettings settings);
+    const AdSettings& settings() const { return settings_; }
+    bool isTestId(const std::string& id) const { return settings_.testIds.contains(id); }
 
-// The layer of a game without networks: never has anything loaded, so shows and hides do nothing and a
-// rewarded video never starts; requests are kept in order so runs can tell what the game asked for.
-class NoFillAdLayer : public AdLayer {
-public:
-    bool isLoaded(AdKind) const override { return false; }
-    void request(AdKind kind) override { requests_.push_back(kind); }
-    void show(AdKind) override {}
-    void hide(AdKind) override {}
-    void showRewarded(RewardedDone) override {}
+    AmNetwork& am() { return *am_; }
+    UnNetwork& un() { return *un_; }
+    FbNetwork& fb() { return *fb_; }
+    IsNetwork& is() { return *is_; }
 
-    const std::vector<AdKind>& requests() const { return requests_; }
+    // What is on screen, banners first, then full-screen ads in the order they came up (the last on top).
+    std::vector<ShownAd> showing() const;
+    bool fullScreenAdShowing() const;
+    // Presses a control of a shown ad; false when that ad is gone or the control is not offered now.
+    bool press(std::uint64_t id, AdControl control);
+    // A click at a screen point (pixels, origin top left): the top ad's buttons, else its picture. True when
+    // an ad took it; a full-screen ad takes every click.
+    bool click(float x, float y);
+    // The back key: the top full-screen ad's window goes away without its close button. False without one.
+    bool back();
+    void setInteractive(bool interactive) { interactive_ = interactive; }
+    bool interactive() const { return interactive_; }
+
+    const std::vector<std::string>& calls() const { return calls_; }
+    std::vector<std::string> takeCalls();
+
+    void sampleInput(World& world) override;
+
+    // For the networks.
+    void record(std::string call);
+    void adopt(const std::shared_ptr<SimulatedAd>& ad);
+    // Runs `action` from the frame step `seconds` of real time from now (0: the next frame).
+    void after(float seconds, std::function<void()> action);
+    bool drawFill(float fillRate);
+    void present(const std::shared_ptr<SimulatedAd>& ad);
+    const Screen& screen() const;
 
 private:
-    std::vector<AdKind> requests_;
+    struct Presentation {
+        std::uint64_t id = 0;
+        std::shared_ptr<SimulatedAd> ad;
+        float elapsed = 0.0f;
+        bool started = false;
+        bool completed = false;
+    };
+    struct Timer {
+        float left;
+        std::function<void()> action;
+    };
+
+    void runTimers(float seconds);
+    void advance(Presentation& shown, float seconds);
+    void runHeadless(Presentation& shown);
+    void finish(std::uint64_t id, bool closedByButton);
+    Presentation* find(std::uint64_t id);
+    ShownAd describeShown(const Presentation& shown) const;
+    PixelRect closeButton() const;
+    PixelRect skipButton() const;
+
+    World& world_;
+    AdSettings settings_;
+    Random random_;
+    bool interactive_ = false;
+    std::vector<std::weak_ptr<SimulatedAd>> ads_;
+    std::vector<Presentation> presentations_;
+    std::vector<Timer> timers_;
+    std::vector<std::string> calls_;
+    std::uint64_t nextId_ = 1;
+    std::unique_ptr<AmNetwork> am_;
+    std::unique_ptr<UnNetwork> un_;
+    std::unique_ptr<FbNetwork> fb_;
+    std::unique_ptr<IsNetwork> is_;
 };
 
 } // namespace vellorin

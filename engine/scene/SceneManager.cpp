@@ -45,11 +45,12 @@ StagedObjects SceneManager::stage(std::string_view scene) {
 
 void SceneManager::activate(std::string_view scene, StagedObjects staged) {
     world_.unloadSceneObjects();
+    // The new scene is the active one while its objects wake, so they can ask which scene they are in.
+    activeName_ = std::string(scene);
+    activeIndex_ = *buildOrder_.indexOf(scene);
     std::vector<GameObject*> persistent = std::move(staged.persistent);
     world_.adopt(std::move(staged.objects));
     for (GameObject* object : persistent) world_.dontDestroyOnLoad(*object);
-    activeName_ = std::string(scene);
-    activeIndex_ = *buildOrder_.indexOf(scene);
     if (world_.hasPrefs()) world_.prefs().flush();
     world_.notifySceneLoaded();
 }

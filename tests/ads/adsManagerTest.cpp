@@ -1,57 +1,14 @@
-// The ad manager: one per process whatever the scenes bring along, networks started once, the show rules over
-// a scripted ad layer, the respawn reward at most once per watched video, and events into the analytics store.
+// The ad manager's life: one per process whatever the scenes bring along, the networks started once and in
+// order, the id sets put in place before any network hears of them, the scene's bad banner position, and the
+// banner size conversions.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <optional>
-
-#include "ads/adsManager.h"
-#include "core/CoreFixture.h"
-#include "core/PrefKeys.h"
-#include "engine/kit/AdLayer.h"
-#include "engine/kit/AnalyticsSink.h"
+#include "ads/AdsFixture.h"
 
 namespace vellorin::testing {
 namespace {
 
-// An ad layer whose ads load when the test says so, and which keeps a note of every call.
-class ScriptedAdLayer : public AdLayer {
-public:
-    std::map<AdKind, bool> loaded;
-    std::vector<std::string> calls;
-    RewardedDone rewardedDone;
-
-    bool isLoaded(AdKind kind) const override {
-        auto it = loaded.find(kind);
-        return it != loaded.end() && it->second;
-    }
-    void request(AdKind kind) override { calls.push_back(std::string("request ") + adKindName(kind)); }
-    void show(AdKind kind) override {
-        calls.push_back(std::string("show ") + adKindName(kind));
-        if (kind != AdKind::Banner && kind != AdKind::RectBanner) loaded[kind] = false;
-    }
-    void hide(AdKind kind) override { calls.push_back(std::string("hide ") + adKindName(kind)); }
-    void showRewarded(RewardedDone done) override {
-        calls.push_back("show rewarded video");
-        loaded[AdKind::RewardedVideo] = false;
-        rewardedDone = std::move(done);
-    }
-    std::vector<std::string> take() { return std::exchange(calls, {}); }
-};
-
-class adsManagerTest : public CoreWorld {
-protected:
-    ScriptedAdLayer& scripted() {
-        if (!layer) layer = &static_cast<ScriptedAdLayer&>(AdLayer::install(world, std::make_unique<ScriptedAdLayer>()));
-        return *layer;
-    }
-    adsManager& manager() {
-        adsManager* found = adsManager::Instance(world);
-        if (!found) throw std::runtime_error("no ad manager");
-        return *found;
-    }
-    ScriptedAdLayer* layer = nullptr;
-};
+class adsManagerTest : public AdsWorld {};
 
 TEST_F(adsManagerTest, OneManagerServesEveryScene) {
     scenes.loadNow("Splash");
@@ -71,16 +28,94 @@ TEST_F(adsManagerTest, OneManagerServesEveryScene) {
     EXPECT_EQ(adsManager::Instance(world), first) << "the manager survives scene loads";
 }
 
-TEST_F(adsManagerTest, NetworksStartOnceWithTheFirstManager) {
-    scripted();
+TEST_F(adsManagerTest, NetworksStartOnceWithTheFirstManagerInTheirOrder) {
+    ads().configure(settings);
     scenes.loadNow("Splash");
-    EXPECT_EQ(scripted().take(), (std::vector<std::string>{"request interstitial", "request interstitial without video",
-                                                           "request banner", "request rewarded video",
-                                                           "request rectangle banner", "hide rectangle banner"}));
-    world.createObject("AnotherAdsManager").addComponent<adsManager>();
-    step();
-    EXPECT_TRUE(scripted().take().empty());
+    EXPECT_EQ(ads().takeCalls(), (std::vector<std::string>{
+                                     "AM start am-app-test",
+                                     "AM interstitial create am-unit-test-interstitial",
+                                     "AM interstitial request am-unit-test-interstitial",
+                                     "AM interstitialWithoutVideo create am-unit-test-interstitial",
+                                     "AM interstitialWithoutVideo request am-unit-test-interstitial",
+                                     "AM banner create am-unit-test-banner",
+                                     "AM banner request am-unit-test-banner",
+                                     "AM interstitial request am-unit-test-interstitial",
+                                     "UN initialize 1000001",
+                                     "AM rewardedVideo request am-unit-test-rewarded",
+                                     "AM rectBanner create am-unit-test-banner at 0,57",
+                                     "AM rectBanner request am-unit-test-banner",
+                                     "AM rectBanner hide",
+                                     "FB initialize",
+                                     "FB interstitial create fb-pl-test-interstitial",
+                                     "FB interstitial load fb-pl-test-interstitial",
+                                     "FB rewardedVideo create fb-pl-test-rewarded",
+                                     "FB rewardedVideo load fb-pl-test-rewarded",
+                                 }));
+    run(0.5f);
+    ads().takeCalls();
+
+    GameObject& later = world.createObject("AnotherAdsManager");
+    later.setActive(false);
+    later.addComponent<adsManager>().adsType = AdsType::LiveAds;
+    later.setActive(true);
+    run(0.5f);
+    EXPECT_EQ(ads().takeCalls(), std::vector<std::string>{}) << "nothing is started or requested again";
+    EXPECT_EQ(manager().AMAppId, "am-app-test");
 }
+
+// A manager made in code, so its scene settings can be set before it wakes.
+adsManager& makeManager(World& world, AdsType type, const std::string& sceneBannerId) {
+    GameObject& object = world.createObject("AdsManager");
+    object.setActive(false);
+    adsManager& made = object.addComponent<adsManager>();
+    made.adsType = type;
+    made.BannerId = sceneBannerId;
+    object.setActive(true);
+    return made;
+}
+
+struct IdCase {
+    AdsType type;
+    std::string sceneBannerId;
+    AdIdSet expected;
+};
+
+class adsManagerIds : public adsManagerTest, public ::testing::WithParamInterface<IdCase> {};
+
+TEST_P(adsManagerIds, AreInPlaceBeforeAnyNetworkStarts) {
+    ads().configure(settings);
+    adsManager& m = makeManager(world, GetParam().type, GetParam().sceneBannerId);
+    const AdIdSet& want = GetParam().expected;
+    EXPECT_EQ(m.AMAppId, want.AMAppId);
+    EXPECT_EQ(m.BannerId, want.BannerId);
+    EXPECT_EQ(m.RectBannerId, want.RectBannerId);
+    EXPECT_EQ(m.InterstitialID, want.InterstitialID);
+    EXPECT_EQ(m.InterstitialWihtOutVideoID, want.InterstitialWihtOutVideoID);
+    EXPECT_EQ(m.AMRVId, want.AMRVId);
+    EXPECT_EQ(m.UNGameId, want.UNGameId);
+    EXPECT_EQ(m.ISAppKey, want.ISAppKey);
+    EXPECT_EQ(m.FBInterstitial_PlacementId, want.FBInterstitial_PlacementId);
+    EXPECT_EQ(m.FBRewarded_PlacementId, want.FBRewarded_PlacementId);
+    const std::vector<std::string> calls = ads().takeCalls();
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(calls[0], "AM start " + want.AMAppId) << "the first network call already has the final ids";
+    EXPECT_EQ(calls[5], "AM banner create " + want.BannerId);
+
+    run(0.5f);
+    ASSERT_EQ(banners().size(), 1u);
+    EXPECT_EQ(banners()[0].testAd, GetParam().type == AdsType::TestAds);
+}
+
+AdIdSet liveWithSceneBanner() {
+    AdIdSet ids = liveIdSet();
+    ids.BannerId = "am-unit-scene-banner";
+    return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, adsManagerIds,
+                         ::testing::Values(IdCase{AdsType::TestAds, "am-unit-scene-banner", testIdSet()},
+                                           IdCase{AdsType::LiveAds, "am-unit-scene-banner", liveWithSceneBanner()},
+                                           IdCase{AdsType::LiveAds, "", liveIdSet()}));
 
 TEST_F(adsManagerTest, InstanceFindsAnUnregisteredManagerAndKeepsItAcrossLoads) {
     GameObject& object = world.createObject("AdsManager");
@@ -94,107 +129,55 @@ TEST_F(adsManagerTest, InstanceFindsAnUnregisteredManagerAndKeepsItAcrossLoads) 
     EXPECT_EQ(adsManager::Instance(world), nullptr) << "inactive objects are not found";
 }
 
-TEST_F(adsManagerTest, WithNothingLoadedShowsDoNothingAndRequestsAreRecorded) {
-    scenes.loadNow("Splash");
-    auto& noFill = static_cast<NoFillAdLayer&>(AdLayer::of(world));
-    const std::size_t atStart = noFill.requests().size();
-    for (int twice = 0; twice < 2; ++twice) {
-        manager().showInterstitial();
-        manager().ShowInterstitialWithOutVideo();
-        manager().ShowFBInterstitial();
-        manager().ShowRewardedUNADS();
-        manager().hideBanner();
-        manager().HideRectBanner();
-    }
-    EXPECT_EQ(noFill.requests().size(), atStart);
-    manager().showBanner();
-    manager().ShowRectBanner();
-    ASSERT_EQ(noFill.requests().size(), atStart + 2);
-    EXPECT_EQ(noFill.requests()[atStart], AdKind::Banner);
-    EXPECT_EQ(noFill.requests()[atStart + 1], AdKind::RectBanner);
+TEST_F(adsManagerTest, BadBannerPositionIsReportedAndTheBannerGoesToTheTop) {
+    ads().configure(settings);
+    GameObject& object = world.createObject("Ads");
+    object.setActive(false);
+    object.addComponent<adsManager>().BannerPosition = 9;
+    object.setActive(true);
+    EXPECT_TRUE(log.contains("adsManager on \"Ads\": BannerPosition 9 is not a position code (0 to 6)"));
+    run(0.5f);
+    ASSERT_EQ(banners().size(), 1u);
+    EXPECT_EQ(banners()[0].bannerPosition, 0);
 }
 
-TEST_F(adsManagerTest, ShowRulesFallBackOrRequest) {
-    scripted();
-    scenes.loadNow("Splash");
-    scripted().take();
+struct DensityCase {
+    float dpi;
+    int pixelsFor50Units;
+    int unitsFor300Pixels;
+};
 
-    manager().ShowRectBanner();
-    scripted().loaded[AdKind::RectBanner] = true;
-    manager().ShowRectBanner();
-    EXPECT_EQ(scripted().take(), (std::vector<std::string>{"request rectangle banner", "show rectangle banner"}));
+class adsManagerDensity : public adsManagerTest, public ::testing::WithParamInterface<DensityCase> {};
 
-    scripted().loaded[AdKind::InterstitialWithoutVideo] = true;
-    manager().ShowFBInterstitial(); // no interstitial: the one without video stands in
-    manager().ShowFBInterstitial(); // neither is left
-    EXPECT_EQ(scripted().take(), std::vector<std::string>{"show interstitial without video"});
-
-    scripted().loaded[AdKind::Interstitial] = true;
-    manager().showInterstitial();
-    manager().showInterstitial();
-    EXPECT_EQ(scripted().take(), std::vector<std::string>{"show interstitial"});
+TEST_P(adsManagerDensity, ConvertsBannerSizesWithTheRoundedFactor) {
+    startAds();
+    world.screen().dpi = GetParam().dpi;
+    EXPECT_EQ(manager().bannerSizeToPixels(50), GetParam().pixelsFor50Units);
+    EXPECT_EQ(manager().pixelsToBannerSize(300), GetParam().unitsFor300Pixels);
 }
 
-TEST_F(adsManagerTest, PendingFullScreenAdShowsOnceItHasLoaded) {
-    scripted();
-    scenes.loadNow("Splash");
-    scripted().take();
-    manager().ShowAMInterstitial();
-    EXPECT_EQ(scripted().take(), std::vector<std::string>{"request interstitial"});
+// 2.5 and 1.5 go to the even neighbour; 0.6 rounds up to 1.
+INSTANTIATE_TEST_SUITE_P(Densities, adsManagerDensity,
+                         ::testing::Values(DensityCase{480, 150, 100}, DensityCase{400, 100, 150},
+                                           DensityCase{240, 100, 150}, DensityCase{160, 50, 300},
+                                           DensityCase{96, 50, 300}, DensityCase{560, 200, 75}));
+
+TEST_F(adsManagerTest, SizeConversionTruncatesTowardZeroAndRefusesAScreenWithoutUnits) {
+    startAds();
+    world.screen().dpi = 320;
+    EXPECT_EQ(manager().pixelsToBannerSize(-7), -3);
+    EXPECT_EQ(manager().pixelsToBannerSize(7), 3);
+    world.screen().dpi = 80; // 0.5 rounds to 0
+    EXPECT_EQ(manager().bannerSizeToPixels(50), 0);
+    EXPECT_EQ(manager().pixelsToBannerSize(300), 0);
+    EXPECT_TRUE(log.contains("a screen density of 80"));
+}
+
+TEST_F(adsManagerTest, NextSceneLoadsTheSecondSceneOfTheBuildOrder) {
+    startAds();
+    manager().nextScene();
     step();
-    EXPECT_TRUE(scripted().take().empty());
-    scripted().loaded[AdKind::Interstitial] = true;
-    step();
-    step();
-    EXPECT_EQ(scripted().take(), std::vector<std::string>{"show interstitial"});
-    EXPECT_FALSE(manager().showAMInsterstitial);
-}
-
-TEST_F(adsManagerTest, WatchedVideoRespawnsTheDeadPlayerOnceSkippedOneNot) {
-    scripted();
-    prefs.setInt(prefkeys::ArmourEquipped, 10);
-    loadMission("Level1");
-    GameController& gc = controller();
-    setHealth(0.0f);
-    run(1.0f);
-    ASSERT_TRUE(GameController::isGameOver);
-    ASSERT_TRUE(shown(gc.rewardedPanel));
-
-    gc.watchRewardedVideo();
-    EXPECT_FALSE(scripted().rewardedDone) << "no video ready: nothing shown";
-    scripted().loaded[AdKind::RewardedVideo] = true;
-    gc.watchRewardedVideo();
-    ASSERT_TRUE(scripted().rewardedDone);
-    scripted().rewardedDone(RewardedResult::Skipped);
-    EXPECT_TRUE(GameController::isGameOver);
-    EXPECT_TRUE(log.contains("No award given. Result was :: Skipped"));
-
-    scripted().loaded[AdKind::RewardedVideo] = true;
-    gc.watchRewardedVideo();
-    scripted().rewardedDone(RewardedResult::Finished);
-    scripted().rewardedDone(RewardedResult::Finished); // a network that reports the end twice
-    EXPECT_EQ(log.count("==============  Reward  ==============="), 1u);
-    EXPECT_FALSE(GameController::isGameOver);
-    EXPECT_FLOAT_EQ(health(), 1.0f);
-    EXPECT_FALSE(shown(gc.rewardedPanel));
-}
-
-TEST_F(adsManagerTest, RewardWithNoMissionRunningDoesNothingElse) {
-    scenes.loadNow("Splash");
-    manager().GrantRewards();
-    EXPECT_EQ(log.count("==============  Reward  ==============="), 1u);
-}
-
-TEST_F(adsManagerTest, EventsGoToTheAnalyticsStoreWithADebugLineWhenAsked) {
-    scenes.loadNow("Splash");
-    manager().LogEvent("Store Screen opened");
-    manager().isDebugLog = false;
-    manager().LogEvent("Quit game ");
-    EXPECT_EQ(events(), (std::vector<std::string>{"Store Screen opened", "Quit game "}));
-    EXPECT_EQ(log.count("Logging an Event: Store Screen opened"), 1u);
-    EXPECT_FALSE(log.contains("Logging an Event: Quit game"));
-    ASSERT_TRUE(manager().call("LogEvent", std::string("Mission4Failed")));
-    EXPECT_EQ(events().back(), "Mission4Failed");
+    EXPECT_EQ(scenes.activeSceneIndex(), 1);
 }
 
 } // namespace

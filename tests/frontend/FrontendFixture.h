@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -23,7 +24,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/input/InputScript.h"
-#include "engine/kit/AdLayer.h"
+#include "ads/ScreenAds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -35,19 +36,6 @@
 namespace vellorin::testing {
 
 constexpr float frame = 1.0f / 60.0f;
-
-// Keeps the name of every call the ad manager makes; the kinds in `loaded` are ready to show.
-class RecordingAdLayer : public AdLayer {
-public:
-    std::vector<std::string> calls;
-    std::set<AdKind> loaded;
-    bool isLoaded(AdKind kind) const override { return loaded.contains(kind); }
-    void request(AdKind kind) override { calls.push_back(std::string("request ") + adKindName(kind)); }
-    void show(AdKind kind) override { calls.push_back(std::string("show ") + adKindName(kind)); }
-    void hide(AdKind kind) override { calls.push_back(std::string("hide ") + adKindName(kind)); }
-    void showRewarded(RewardedDone) override { calls.push_back("show rewarded video"); }
-    std::vector<std::string> take() { return std::exchange(calls, {}); }
-};
 
 inline void resetFrontendState() {
     LevelPlanesFuncs::clickeallowed = false;
@@ -89,7 +77,7 @@ protected:
         resetFrontendState();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
-        ads = &static_cast<RecordingAdLayer&>(AdLayer::install(world, std::make_unique<RecordingAdLayer>()));
+        ads.emplace(world);
         GameObject& manager = world.createObject("AdsManager");
         manager.addComponent<adsManager>();
         world.dontDestroyOnLoad(manager);
@@ -134,7 +122,7 @@ protected:
     Prefs prefs;
     World world;
     SceneManager& scenes;
-    RecordingAdLayer* ads = nullptr;
+    std::optional<ScreenAds> ads;
 };
 
 } // namespace vellorin::testing

@@ -81,7 +81,8 @@ TEST_F(LevelSelectionTest, StartSetsTheClockTheLensTheBannersAndTheMusic) {
     EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
     EXPECT_FALSE(AudioListener::pause);
     EXPECT_FLOAT_EQ(camera().orthographicSize, 14.0f / 1280.0f * 720.0f / 1.4f);
-    EXPECT_EQ(ads->take(), (std::vector<std::string>{"request banner", "hide rectangle banner"}));
+    EXPECT_EQ(ads->take(), (std::vector<std::string>{"AM banner destroy", "AM banner create", "AM banner request",
+                                                     "AM rectBanner hide"}));
     EXPECT_TRUE(shown("CardMusic"));
 }
 
@@ -165,7 +166,8 @@ class CardPlayTest : public LevelSelectionTest, public ::testing::WithParamInter
 
 TEST_P(CardPlayTest, PlayAsksForAnInterstitialAndForTheFirstFiveMissionsABanner) {
     for (int n = 1; n < GetParam().mission; ++n) prefs.setString(prefkeys::levelClear(n), prefkeys::cleared);
-    ads->loaded = {AdKind::Interstitial};
+    ads->load(AdNetworkCode::FB, "interstitial");
+    adsManager::Instance(world)->LoadFBInterstitial();
     open();
     ads->take();
     tapPlay();
@@ -175,9 +177,11 @@ TEST_P(CardPlayTest, PlayAsksForAnInterstitialAndForTheFirstFiveMissionsABanner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, CardPlayTest,
-                         ::testing::Values(PlayCase{3, {"show interstitial", "request banner"}},
-                                           PlayCase{5, {"show interstitial", "request banner"}},
-                                           PlayCase{6, {"show interstitial"}}, PlayCase{7, {"show interstitial"}}),
+                         ::testing::Values(PlayCase{3, {"FB interstitial show", "AM banner destroy", "AM banner create",
+                                                        "AM banner request"}},
+                                           PlayCase{5, {"FB interstitial show", "AM banner destroy", "AM banner create",
+                                                        "AM banner request"}},
+                                           PlayCase{6, {"FB interstitial show"}}, PlayCase{7, {"FB interstitial show"}}),
                          [](const auto& test) { return "Mission" + std::to_string(test.param.mission); });
 
 TEST_F(LevelSelectionTest, PlayPutsTheLoadingOverlayUpAndEveryButtonToRest) {

@@ -157,18 +157,18 @@ TEST_F(MenuControllerTest, StartSetsUpTheScreen) {
     EXPECT_EQ(world.time().timeScale, 1.0f);
     EXPECT_FALSE(AudioListener::pause);
     EXPECT_EQ(Application::of(world).sleepTimeout(), Application::NeverSleep);
-    EXPECT_TRUE(ads->saw("request banner"));
-    EXPECT_TRUE(ads->saw("hide rectangle banner"));
+    EXPECT_TRUE(ads->saw("AM banner request"));
+    EXPECT_TRUE(ads->saw("AM rectBanner hide"));
 }
 
 TEST_F(MenuControllerTest, PlayLeadsToTheStoreFromTheFirstCard) {
-    ads->loaded[AdKind::InterstitialWithoutVideo] = true;
+    ads->load(AdNetworkCode::AM, "interstitialWithoutVideo");
     startAt("MainMenu_New");
     SelectionLevel::imageCount = 6;
     tap("PlayButton");
     EXPECT_EQ(scenes.activeSceneName(), "Store");
     EXPECT_EQ(SelectionLevel::imageCount, 1);
-    EXPECT_TRUE(ads->saw("show interstitial without video"));
+    EXPECT_TRUE(ads->saw("AM interstitialWithoutVideo show"));
     EXPECT_EQ(events(), std::vector<std::string>{"Store Screen opened"});
 }
 
@@ -220,9 +220,9 @@ TEST_F(MenuControllerTest, BackKeyWalksThePanelsBack) {
 
 TEST_F(MenuControllerTest, BackKeyOnTheMainPanelAsksForTheExitInterstitial) {
     startAt("MainMenu_New");
-    ads->calls.clear();
+    ads->clear();
     backKey();
-    EXPECT_EQ(ads->calls, std::vector<std::string>{"request interstitial"});
+    EXPECT_EQ(ads->take(), std::vector<std::string>{"AM interstitial request"});
     EXPECT_TRUE(adsManager::Instance(world)->showAMInsterstitial) << "shown once it has loaded";
 }
 

@@ -29,7 +29,7 @@
 #include "engine/base/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/kit/AdLayer.h"
+#include "ads/ScreenAds.h"
 #include "engine/kit/AnalyticsSink.h"
 #include "engine/kit/FPSInputController.h"
 #include "engine/prefs/Prefs.h"
@@ -44,23 +44,6 @@ namespace vellorin::testing {
 namespace fs = std::filesystem;
 
 constexpr float frame = 1.0f / 60.0f;
-
-// An ad layer whose ads are loaded when the test says so; it writes down every call.
-class NotingAdLayer : public AdLayer {
-public:
-    std::map<AdKind, bool> loaded;
-    std::vector<std::string> calls;
-
-    bool isLoaded(AdKind kind) const override {
-        auto it = loaded.find(kind);
-        return it != loaded.end() && it->second;
-    }
-    void request(AdKind kind) override { calls.push_back(std::string("request ") + adKindName(kind)); }
-    void show(AdKind kind) override { calls.push_back(std::string("show ") + adKindName(kind)); }
-    void hide(AdKind kind) override { calls.push_back(std::string("hide ") + adKindName(kind)); }
-    void showRewarded(RewardedDone) override { calls.push_back("show rewarded video"); }
-    bool saw(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
-};
 
 // The game's content, with every scene file linked in except the stand-ins written over it.
 class ContentWithStandIns {
@@ -112,7 +95,7 @@ protected:
         resetFrontEndState();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
-        ads = &static_cast<NotingAdLayer&>(AdLayer::install(world, std::make_unique<NotingAdLayer>()));
+        ads.emplace(world);
     }
     ~FrontEndWorld() override { resetFrontEndState(); }
 
@@ -191,7 +174,7 @@ protected:
     Prefs prefs;
     World world;
     SceneManager& scenes;
-    NotingAdLayer* ads = nullptr;
+    std::optional<ScreenAds> ads;
 };
 
 } // namespace vellorin::testing

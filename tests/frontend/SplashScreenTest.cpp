@@ -22,7 +22,7 @@ protected:
 TEST_F(SplashScreenTest, FirstRunAsksForConsentAndLoadsNothingUntilAccepted) {
     startAt("Splash");
     EXPECT_TRUE(shown("PolicyPanel"));
-    EXPECT_TRUE(ads->saw("hide banner"));
+    EXPECT_TRUE(ads->saw("AM banner hide"));
     run(20.0f);
     EXPECT_EQ(scenes.activeSceneName(), "Splash");
     EXPECT_FALSE(splash().asyncvar);
@@ -39,18 +39,18 @@ TEST_F(SplashScreenTest, FirstRunAsksForConsentAndLoadsNothingUntilAccepted) {
 }
 
 TEST_F(SplashScreenTest, AcceptAsksForTheInterstitial) {
-    ads->loaded[AdKind::Interstitial] = true;
+    ads->load(AdNetworkCode::FB, "interstitial");
     startAt("Splash");
-    EXPECT_FALSE(ads->saw("show interstitial"));
+    EXPECT_FALSE(ads->saw("FB interstitial show"));
     tap("AcceptButton");
-    EXPECT_TRUE(ads->saw("show interstitial"));
+    EXPECT_TRUE(ads->saw("FB interstitial show"));
 }
 
 TEST_F(SplashScreenTest, LaterRunsSkipTheConsentAndLoadTheMenuFourSecondsAfterStart) {
     prefs.setInt("policy", 1);
     startAt("Splash");
     EXPECT_FALSE(shown("PolicyPanel"));
-    EXPECT_FALSE(ads->saw("hide banner"));
+    EXPECT_FALSE(ads->saw("AM banner hide"));
     EXPECT_TRUE(loadingAnimation().enabled());
     const float took = secondsUntilScene("MainMenu_New", 5.0f);
     EXPECT_GT(took, 4.0f);

@@ -128,7 +128,7 @@ TEST_F(menuTest, PlayLeadsStraightToTheMissionMapFromTheFirstCard) {
     EXPECT_EQ(scenes.activeSceneName(), "MissionSelection");
     EXPECT_EQ(SelectionLevel::imageCount, 1);
     EXPECT_TRUE(events().empty());
-    EXPECT_FALSE(ads->saw("show interstitial without video"));
+    EXPECT_FALSE(ads->saw("AM interstitialWithoutVideo show"));
 }
 
 TEST_F(menuTest, BackKeyTogglesTheExitCanvas) {

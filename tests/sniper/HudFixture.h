@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,7 +25,7 @@
 #include "engine/base/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/kit/AdLayer.h"
+#include "ads/ScreenAds.h"
 #include "engine/kit/FPSInputController.h"
 #include "engine/kit/Gun.h"
 #include "engine/kit/GunHanddle.h"
@@ -37,14 +38,6 @@
 
 namespace vellorin::testing {
 
-// Notes every hide and show the game asks of the ad networks.
-class NoteTakingAdLayer : public NoFillAdLayer {
-public:
-    std::vector<std::string> calls;
-    void hide(AdKind kind) override { calls.push_back(std::string("hide ") + adKindName(kind)); }
-    void show(AdKind kind) override { calls.push_back(std::string("show ") + adKindName(kind)); }
-};
-
 class HudFixture : public ::testing::Test {
 protected:
     static constexpr float frame = 1.0f / 60.0f;
@@ -53,7 +46,7 @@ protected:
         resetSharedState();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
-        ads = &static_cast<NoteTakingAdLayer&>(AdLayer::install(world, std::make_unique<NoteTakingAdLayer>()));
+        ads.emplace(world);
     }
     ~HudFixture() override { resetSharedState(); }
 
@@ -124,7 +117,7 @@ protected:
     World world;
     SceneManager& scenes = setUpWorld(world, std::string(VELLORIN_TEST_FIXTURES) + "/hud");
     Input& input = Input::of(world);
-    NoteTakingAdLayer* ads = nullptr;
+    std::optional<ScreenAds> ads;
 };
 
 } // namespace vellorin::testing

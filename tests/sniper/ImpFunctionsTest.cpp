@@ -283,10 +283,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ArmourTextTest,
 
 TEST_F(ImpFunctionsTest, StartHidesTheBannersWakesTheLowHealthSoundAndListsTheMovers) {
     load();
-    ads->calls.clear(); // what the ad manager did on waking
+    ads->clear(); // what the ad manager did on waking
     step();
     EXPECT_EQ(ImpFunctions::instance.get(), &hud());
-    EXPECT_EQ(ads->calls, (std::vector<std::string>{"hide banner", "hide rectangle banner"}));
+    EXPECT_EQ(ads->take(), (std::vector<std::string>{"AM banner hide", "AM rectBanner hide"}));
     EXPECT_TRUE(soundEnabled("LowHealthSound"));
     std::vector<std::string> movers;
     for (const Ref<GameObject>& m : hud().HoMovers) movers.push_back(m->name());

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -24,7 +25,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/input/InputScript.h"
-#include "engine/kit/AdLayer.h"
+#include "ads/ScreenAds.h"
 #include "engine/kit/AnalyticsSink.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -70,18 +71,6 @@ private:
     std::filesystem::path root_;
 };
 
-// Ads that never load; every request, show and hide is noted.
-class StoreAdLayer : public AdLayer {
-public:
-    std::vector<std::string> calls;
-
-    bool isLoaded(AdKind) const override { return false; }
-    void request(AdKind kind) override { calls.push_back(std::string("request ") + adKindName(kind)); }
-    void show(AdKind kind) override { calls.push_back(std::string("show ") + adKindName(kind)); }
-    void hide(AdKind kind) override { calls.push_back(std::string("hide ") + adKindName(kind)); }
-    void showRewarded(RewardedDone) override { calls.push_back("show rewarded video"); }
-};
-
 inline void resetStoreShared() {
     adsManager::_instance = nullptr;
     adsManager::init_once = true;
@@ -94,9 +83,9 @@ protected:
         resetStoreShared();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
-        ads = &static_cast<StoreAdLayer&>(AdLayer::install(world, std::make_unique<StoreAdLayer>()));
+        ads.emplace(world);
         world.createObject("AdsManager").addComponent<adsManager>();
-        ads->calls.clear(); // the networks' start-up requests
+        ads->clear(); // the networks' start-up requests
     }
     ~StoreWorld() override { resetStoreShared(); }
 
@@ -154,7 +143,7 @@ protected:
     Prefs prefs;
     World world;
     SceneManager& scenes;
-    StoreAdLayer* ads = nullptr;
+    std::optional<ScreenAds> ads;
 };
 
 } // namespace vellorin::testing

@@ -78,7 +78,8 @@ TEST_F(StoreScene, AFreshSaveGetsTheDefaultsAndGunZeroOwnedAndEquipped) {
     EXPECT_TRUE(modelShown("GunModels", "Gun0"));
     EXPECT_FALSE(modelShown("GunModels", "Gun1"));
     EXPECT_TRUE(shown("StoreMusic")) << "music is on";
-    EXPECT_EQ(ads->calls, (std::vector<std::string>{"request banner", "hide rectangle banner"}));
+    EXPECT_EQ(ads->take(), (std::vector<std::string>{"AM banner destroy", "AM banner create", "AM banner request",
+                                                     "AM rectBanner hide"}));
 }
 
 TEST_F(StoreScene, TheCatalogueIsCompleteAndTheSecondGunTakesAFewWins) {

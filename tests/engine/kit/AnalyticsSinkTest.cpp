@@ -1,5 +1,6 @@
-// The analytics store: in memory until given a file, carried into the file, shared by runs with their own
-// run ids, and never in the game's way when a file cannot be used.
+// The analytics service: in memory until given a file, carried into the file, shared by runs with their own
+// run ids, never in the game's way when a file cannot be used; events with a parameter, visits, the user id,
+// refused events, screens from scene loads, stores of the first format, and the dependency check.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,9 +8,13 @@
 #include <fstream>
 #include <set>
 
+#include <sqlite3.h>
+
+#include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/kit/AnalyticsSink.h"
+#include "engine/scene/SceneManager.h"
 
 namespace vellorin {
 namespace {
@@ -102,6 +107,109 @@ TEST_F(AnalyticsSinkTest, OneSinkPerWorld) {
     World world;
     AnalyticsSink& sink = AnalyticsSink::of(world);
     EXPECT_EQ(&AnalyticsSink::of(world), &sink);
+}
+
+TEST_F(AnalyticsSinkTest, EventsCarryTheirParameterVisitAndUserId) {
+    AnalyticsSink sink;
+    std::int64_t now = 1'000'000;
+    sink.setClock([&] { return now; });
+    sink.setVisitTimeout(0, 30, 0);
+    sink.record("Store Screen opened");
+    now += 29 * 60 * 1000;
+    sink.setUserId("player-1");
+    sink.record("Mission1Completed", "coins", "390");
+    now += 31 * 60 * 1000; // a long break: the next report opens a new visit
+    sink.record("Mission2Paused");
+    const auto events = sink.events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], (AnalyticsEvent{1'000'000, sink.runId(), "Store Screen opened", "", "", 1, "", "", 0}));
+    EXPECT_EQ(events[1], (AnalyticsEvent{1'000'000 + 29 * 60'000, sink.runId(), "Mission1Completed", "coins", "390", 1,
+                                         "player-1", "", 0}));
+    EXPECT_EQ(events[2].visit, 2);
+    EXPECT_EQ(sink.visit(), 2);
+}
+
+TEST_F(AnalyticsSinkTest, RefusedEventsRaiseAndCollectionOffDropsQuietly) {
+    AnalyticsSink sink;
+    EXPECT_THROW(sink.record(""), AnalyticsError);
+    EXPECT_THROW(sink.record("Quit game ", "", "now"), AnalyticsError);
+    sink.setCollectionEnabled(false);
+    sink.record("Setting screen opened");
+    sink.recordScreen("MainMenu_New", 1);
+    EXPECT_TRUE(sink.events().empty());
+    EXPECT_TRUE(sink.screens().empty());
+    sink.setCollectionEnabled(true);
+    sink.record("Setting screen opened");
+    EXPECT_EQ(names(sink.events()), std::vector<std::string>{"Setting screen opened"});
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(AnalyticsSinkTest, ScreensComeFromSceneLoadsAndEventsNameTheirScreen) {
+    World world;
+    SceneManager& scenes = setUpWorld(world, VELLORIN_TEST_FIXTURES "/content");
+    AnalyticsSink& sink = AnalyticsSink::of(world);
+    scenes.loadNow("Sample");
+    sink.record("Setting screen opened");
+    scenes.loadNow("Other");
+    sink.record("Rate us link clicked");
+    const fs::path file = dir / analyticsFileName;
+    ASSERT_TRUE(sink.setFile(file));
+    const AnalyticsRead read = readAnalytics(file);
+    ASSERT_EQ(read.screens.size(), 2u);
+    EXPECT_EQ(read.screens[0], (AnalyticsScreen{read.screens[0].timeMs, sink.runId(), "Sample",
+                                                *scenes.buildOrder().indexOf("Sample"), 1}));
+    EXPECT_EQ(read.screens[1].scene, "Other");
+    EXPECT_EQ(read.screens[1].view, 2);
+    ASSERT_EQ(read.events.size(), 2u);
+    EXPECT_EQ(read.events[0].screen, "Sample");
+    EXPECT_EQ(read.events[0].screenView, 1);
+    EXPECT_EQ(read.events[1].screen, "Other");
+    EXPECT_EQ(read.events[1].screenView, 2);
+}
+
+TEST_F(AnalyticsSinkTest, StoreOfTheFirstFormatIsReadAndExtended) {
+    fs::create_directories(dir);
+    const fs::path file = dir / analyticsFileName;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE events(id INTEGER PRIMARY KEY, time_ms INTEGER NOT NULL, run TEXT NOT NULL,"
+                           " name TEXT NOT NULL); INSERT INTO events(time_ms, run, name) VALUES(5, 'old', 'Quit game ')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const AnalyticsRead before = readAnalytics(file);
+    ASSERT_TRUE(before.error.empty()) << before.error;
+    EXPECT_EQ(before.events, (std::vector<AnalyticsEvent>{{5, "old", "Quit game ", "", "", 1, "", "", 0}}));
+    EXPECT_TRUE(before.screens.empty());
+
+    AnalyticsSink sink;
+    ASSERT_TRUE(sink.setFile(file));
+    sink.record("Mission3Failed", "wave", "2");
+    const AnalyticsRead after = readAnalytics(file);
+    ASSERT_EQ(after.events.size(), 2u);
+    EXPECT_EQ(after.events[1].parameterValue, "2");
+}
+
+TEST_F(AnalyticsSinkTest, DependencyCheckAnswersOnALaterFrameWithTheConfiguredStatus) {
+    World world;
+    AnalyticsSink& sink = AnalyticsSink::of(world);
+    AnalyticsSettings settings;
+    settings.checkStatus = 5;
+    settings.checkSeconds = 0.5f;
+    sink.configure(settings);
+    std::vector<int> answers;
+    sink.checkDependencies([&](int status) { answers.push_back(status); });
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(sink.checking());
+    for (int i = 0; i < 29; ++i) world.step(1.0f / 60.0f);
+    EXPECT_TRUE(answers.empty());
+    for (int i = 0; i < 30; ++i) world.step(1.0f / 60.0f);
+    EXPECT_EQ(answers, std::vector<int>{5});
+    EXPECT_FALSE(sink.checking());
+    EXPECT_STREQ(analyticsStatusName(5), "updating");
+    EXPECT_STREQ(analyticsStatusName(analyticsAvailable), "available");
+    EXPECT_STREQ(analyticsStatusName(42), "unknown");
 }
 
 } // namespace

@@ -35,6 +35,14 @@ public:
     std::vector<glm::vec3> points;
 };
 
+// Notes which scene was active when it woke.
+class SceneWitness : public Component {
+public:
+    static void describe(Describe<SceneWitness>&) {}
+    static inline std::string sawScene;
+    void Awake() override { sawScene = SceneManager::of(world()).activeSceneName(); }
+};
+
 // A content folder of its own per test, written from strings.
 class ContentFolder {
 public:
@@ -63,6 +71,7 @@ class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TypeRegistry::global().add<Wiring>("Wiring");
+        TypeRegistry::global().add<SceneWitness>("SceneWitness");
         content.templ("Soldier", R"({"id": "root", "name": "Soldier", "tag": "EnemyRoot",
             "components": [{"type": "Wiring", "id": "brain", "fields": {"target": "head", "count": 1}}],
             "children": [{"id": "head", "name": "Head", "tag": "EnemyHead", "position": [0, 1.7, 0]}]})");
@@ -171,6 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"PathTraversalTemplate", R"([{"template": "../scenes/Second"}])", "no template named"},
         BadFile{"NotAList", R"({"name": "A"})", "field \"objects\": expected a list"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(SceneLoaderTest, ObjectsWakeWithTheirOwnSceneActive) {
+    content.scene("Main", R"([{"name": "A"}])");
+    content.scene("Second", R"([{"name": "W", "components": [{"type": "SceneWitness"}]}])");
+    scenes().loadNow("Main");
+    scenes().loadNow("Second");
+    EXPECT_EQ(SceneWitness::sawScene, "Second");
+}
 
 TEST_F(SceneLoaderTest, EveryProblemIsReportedAtOnce) {
     content.scene("Main", R"([{"name": "A", "tag": 1}, {"name": "B", "components": [{"type": "Nope"}]}])");

@@ -1,0 +1,103 @@
+// A headless mission ground for the soldier tests: walkable ground, the player 30 units south, three patrol
+// points, a firing position and a switched-off health decreaser, in a scene of the chosen name; soldiers are
+// made from the fixture templates and set up as a scene would set them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "core/GameController.h"
+#include "core/GameTypes.h"
+#include "core/PrefKeys.h"
+#include "engine/Engine.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+#include "engine/kit/FPSInputController.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateLibrary.h"
+
+namespace vellorin::testing {
+
+constexpr float frame = 1.0f / 60.0f;
+
+class SoldierWorld : public ::testing::Test {
+protected:
+    SoldierWorld() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/soldiers")) {
+        FPSInputController::firstFire = false;
+        GameController::isGameOver = false;
+        registerGameTypes(TypeRegistry::global());
+        world.setPrefs(&prefs);
+        prefs.setString(prefkeys::SoundOn, prefkeys::True);
+    }
+    ~SoldierWorld() override {
+        FPSInputController::firstFire = false;
+        GameController::isGameOver = false;
+    }
+
+    void load(const std::string& scene = "Range") {
+        scenes.loadNow(scene);
+        step();
+    }
+    // A soldier from a template at `position`, facing north (+z).
+    GameObject& spawn(const std::string& templateName, const glm::vec3& position) {
+        GameObject* made = scenes.templates().instantiate(world, TemplateRef{templateName}, position, glm::quat(1, 0, 0, 0));
+        if (!made) throw std::runtime_error("no template \"" + templateName + "\"");
+        return *made;
+    }
+
+    void step() { world.step(frame); }
+    void run(float seconds) {
+        for (int frames = static_cast<int>(std::lround(seconds / frame)); frames > 0; --frames) step();
+    }
+    // Steps until `done` holds, at most `seconds`; the seconds it took, or a negative number.
+    template <class Done>
+    float runUntil(Done done, float seconds) {
+        for (int i = 1; i <= static_cast<int>(std::lround(seconds / frame)); ++i) {
+            step();
+            if (done()) return static_cast<float>(i) * frame;
+        }
+        return -1.0f;
+    }
+
+    GameObject& object(const std::string& name) {
+        GameObject* found = world.find(name);
+        if (!found) throw std::runtime_error("no active object \"" + name + "\"");
+        return *found;
+    }
+    // Inactive objects too.
+    GameObject& anyObject(const std::string& name) {
+        for (const auto& o : world.objects())
+            if (o->name() == name) return *o;
+        throw std::runtime_error("no object \"" + name + "\"");
+    }
+    Ref<GameObject> point(const std::string& name) { return Ref<GameObject>(&object(name)); }
+    float distance(const GameObject& a, const std::string& b) {
+        return glm::distance(a.transform().position(), object(b).transform().position());
+    }
+    int gunfireSounds() {
+        int count = 0;
+        for (const PlayRecord& r : dynamic_cast<NullAudioBackend&>(AudioSystem::of(world).backend()).played())
+            if (r.clip == "gunfire" && r.oneShot && r.volumeScale == 2.0f) ++count;
+        return count;
+    }
+    static bool playing(const GameObject& soldier, const std::string& clip) {
+        const auto* animation = soldier.getComponent<Animation>();
+        return animation && animation->IsPlaying(clip);
+    }
+    static void flinch(GameObject& soldier) { soldier.getComponent<Animation>()->Play("HitFromFront"); }
+
+    LogCapture log;
+    Prefs prefs;
+    World world;
+    SceneManager& scenes;
+};
+
+} // namespace vellorin::testing
