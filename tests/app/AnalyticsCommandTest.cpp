@@ -2,56 +2,25 @@
 // missions reads back as events counted by name and the mission funnel.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "Spawn.h"
 #include "core/CoreFixture.h"
 #include "engine/input/Input.h"
 #include "engine/kit/AdLayer.h"
-
-extern char** environ;
 
 namespace vellorin::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using vellorin::testing::Outcome;
 
-// Runs the binary with stdout and stderr in one file; no shell is involved.
-Outcome runBinary(std::vector<std::string> args) {
-    const fs::path capture = fs::temp_directory_path() / ("vellorin-analytics-cli-" + std::to_string(::getpid()) + ".txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    args.insert(args.begin(), VELLORIN_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Outcome outcome;
-    if (posix_spawn(&pid, VELLORIN_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ostringstream text;
-    text << std::ifstream(capture).rdbuf();
-    outcome.out = text.str();
-    fs::remove(capture);
-    return outcome;
-}
+Outcome runBinary(std::vector<std::string> args) { return vellorin::testing::runVellorin(std::move(args)); }
 
 class AnalyticsCommandTest : public CoreWorld {
 protected:

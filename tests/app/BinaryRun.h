@@ -2,25 +2,17 @@
 // test its own scratch folder for saves.
 #pragma once
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Spawn.h"
 
 namespace vellorin::app_test {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using vellorin::testing::Outcome;
 
 // An empty folder under the temporary directory, unique to this process and `tag`.
 inline std::filesystem::path scratchDir(const std::string& tag) {
@@ -31,30 +23,6 @@ inline std::filesystem::path scratchDir(const std::string& tag) {
     return dir;
 }
 
-// No shell is involved, so arguments with spaces pass as they are.
-inline Outcome run(std::vector<std::string> args) {
-    const std::filesystem::path capture = scratchDir("capture") / "out.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    args.insert(args.begin(), VELLORIN_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Outcome outcome;
-    if (posix_spawn(&pid, VELLORIN_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ostringstream text;
-    text << std::ifstream(capture).rdbuf();
-    outcome.out = text.str();
-    std::filesystem::remove_all(capture.parent_path());
-    return outcome;
-}
+inline Outcome run(std::vector<std::string> args) { return vellorin::testing::runVellorin(std::move(args)); }
 
 } // namespace vellorin::app_test
