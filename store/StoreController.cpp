@@ -533,14 +533,19 @@ void StoreController::ArmourClicked() {
     ArmourPurchasedOrNot();
 }
 
-void StoreController::HealthKitClicked() {
-    selectTab(Tab::HealthKits);
-    hidePowers();
+// Packs are bought again and again: none of the gun and armour ownership marks applies to them.
+void StoreController::hideOwnershipTags() {
     showObject(EquippedTag, false);
     showObject(purchasedTag, false);
     showObject(newPurchasedTag, false);
     runController(EquippedTag, false);
     runController(newPurchasedTag, false);
+}
+
+void StoreController::HealthKitClicked() {
+    selectTab(Tab::HealthKits);
+    hidePowers();
+    hideOwnershipTags();
     forgetHealthKitPurchased();
     showObject(lockGO, false);
     ChangeHealthKit();
@@ -551,11 +556,7 @@ void StoreController::HealthKitClicked() {
 void StoreController::BulletsClicked() {
     selectTab(Tab::Bullets);
     hidePowers();
-    showObject(EquippedTag, false);
-    showObject(purchasedTag, false);
-    showObject(newPurchasedTag, false);
-    runController(EquippedTag, false);
-    runController(newPurchasedTag, false);
+    hideOwnershipTags();
     forgetBulletsPurchased();
     showObject(lockGO, false);
     ChangeBullets();

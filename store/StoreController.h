@@ -123,6 +123,7 @@ private:
     void showStars();
     void showPowersOfShownGun();
     void hidePowers();
+    void hideOwnershipTags();
     void showBalance();
     void showStocks();
     void writeDefaults();
