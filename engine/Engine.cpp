@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/base/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneManager.h"
@@ -48,7 +49,7 @@ SceneManager& setUpWorld(World& world, const std::filesystem::path& contentRoot)
     AnimationClipLibrary::of(world).setContentRoot(contentRoot);
     AudioClipLibrary::of(world).setRoot(contentRoot / "sounds");
     Application::of(world);
-    Input::of(world);
+    Input::of(world).setViewLocator([&world](std::string_view name) { return Camera::locateInView(world, name); });
     PhysicsWorld::of(world);
     ColliderPointer::of(world);
     PointerToColliders::of(world);

@@ -85,8 +85,10 @@ bool Input::GetButtonUp(std::string_view name) const {
 void Input::removeHook(InputHook& hook) { std::erase(hooks_, &hook); }
 
 std::optional<glm::vec2> Input::locateElement(std::string_view name) const {
-    if (!locator_) return std::nullopt;
-    return locator_(name);
+    if (locator_)
+        if (auto found = locator_(name)) return found;
+    if (viewLocator_) return viewLocator_(name);
+    return std::nullopt;
 }
 
 void Input::sampleInput(World& world) {

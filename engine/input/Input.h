@@ -61,7 +61,8 @@ public:
         KeyCode key = KeyCode::None;
         glm::vec2 position{0.0f}; // screen pixels, origin bottom left
     };
-    // Finds a UI element's centre by object name, in screen pixels (origin bottom left); the UI installs it.
+    // Finds a named thing's screen point, in pixels (origin bottom left). The UI installs the one for its
+    // elements; the one for objects in the 3D view is asked only when no UI element has the name.
     using ElementLocator = std::function<std::optional<glm::vec2>(std::string_view name)>;
 
     static Input& of(World& world);
@@ -113,6 +114,7 @@ public:
     void addHook(InputHook& hook) { hooks_.push_back(&hook); }
     void removeHook(InputHook& hook);
     void setElementLocator(ElementLocator locator) { locator_ = std::move(locator); }
+    void setViewLocator(ElementLocator locator) { viewLocator_ = std::move(locator); }
     std::optional<glm::vec2> locateElement(std::string_view name) const;
 
     void sampleInput(World& world) override;
@@ -171,6 +173,7 @@ private:
     std::vector<GuiEvent> guiEvents_;
     std::vector<InputHook*> hooks_;
     ElementLocator locator_;
+    ElementLocator viewLocator_;
     mutable std::set<std::string, std::less<>> reported_;
 };
 

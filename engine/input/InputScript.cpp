@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <glm/common.hpp>
@@ -209,6 +210,14 @@ bool readDrag(LineReader& r, ScriptAction& a) {
     return readFinger(r, a);
 }
 
+bool readWait(LineReader& r, ScriptAction& a) {
+    a.verb = Verb::Wait;
+    if (a.atFrame) return r.fail("field \"wait\": a wait goes with an \"at\" time, not a frame");
+    if (!r.place("", a.from)) return false;
+    if (a.from.element.empty()) return r.fail("field \"wait\": expected the name of what to wait for");
+    return true;
+}
+
 bool readAction(LineReader& r, ScriptAction& a) {
     std::string verb;
     if (!r.word("action", verb)) return false;
@@ -218,7 +227,9 @@ bool readAction(LineReader& r, ScriptAction& a) {
     if (verb == "mouse") return readMouse(r, a);
     if (verb == "scroll") return a.verb = Verb::Scroll, r.number("amount", a.amount);
     if (verb == "key") return readKey(r, a);
-    return r.fail("field \"action\": unknown action \"" + verb + "\"; expected tap, drag, touch, mouse, scroll or key");
+    if (verb == "wait") return readWait(r, a);
+    return r.fail("field \"action\": unknown action \"" + verb +
+                  "\"; expected tap, drag, touch, mouse, scroll, key or wait");
 }
 
 bool readWhen(LineReader& r, ScriptAction& a) {
@@ -297,6 +308,7 @@ void InputScript::play(std::vector<ScriptAction> actions, std::string source) {
     ongoing_.clear();
     playing_ = true;
     started_ = false;
+    waited_ = 0.0;
 }
 
 void InputScript::stop() {
@@ -326,19 +338,38 @@ void InputScript::beforeSample(World& world, Input& input) {
     const double elapsed = world.time().realtimeSinceStartup - startTime_;
     // Strokes under way move first, so a lift comes before a new touch due in the same frame.
     std::erase_if(ongoing_, [&](Ongoing& o) { return !advance(o, input, elapsed); });
+    const double held = heldFrom(input, elapsed - waited_);
+    const double scriptTime = elapsed - waited_;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         const ScriptAction& a = actions_[i];
-        const bool due = a.atFrame ? a.frame <= frame : a.time <= elapsed + timeSlack;
-        if (fired_[i] || !due) continue;
+        const bool due = a.atFrame ? a.frame <= frame : a.time <= scriptTime + timeSlack && a.time < held;
+        if (fired_[i] || !due || a.verb == Verb::Wait) continue;
         fired_[i] = true;
         start(a, input, elapsed);
     }
 }
 
+double InputScript::heldFrom(Input& input, double scriptTime) {
+    double held = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        const ScriptAction& a = actions_[i];
+        if (fired_[i] || a.verb != Verb::Wait || a.time > scriptTime + timeSlack || a.time >= held) continue;
+        if (!input.locateElement(a.from.element)) {
+            held = a.time;
+            continue;
+        }
+        // Over: the time it took moves every later event back by as much.
+        fired_[i] = true;
+        waited_ += std::max(0.0, scriptTime - a.time);
+        scriptTime = a.time;
+    }
+    return held;
+}
+
 bool InputScript::resolve(const ScriptPlace& place, const ScriptAction& action, Input& input, glm::vec2& out) const {
     if (place.element.empty()) return out = place.point, true;
     if (auto found = input.locateElement(place.element)) return out = *found, true;
-    Log::error(source_ + ":" + std::to_string(action.line) + ": no UI element named \"" + place.element +
+    Log::error(source_ + ":" + std::to_string(action.line) + ": nothing named \"" + place.element +
                "\" is on screen; event skipped");
     return false;
 }
@@ -382,6 +413,7 @@ void InputScript::start(const ScriptAction& a, Input& input, double elapsed) {
         input.touchDown(a.id, p);
         ongoing_.push_back({&a, elapsed, p, q});
         break;
+    case Verb::Wait: break;
     }
 }
 

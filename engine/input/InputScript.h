@@ -11,10 +11,13 @@
 //     frame 92 scroll -1
 //     at 3     key Escape                      # pressed, released on the next frame
 //     at 3     key down W                      # or held: key down KEY ... key up KEY
+//     at 4     wait "Next Button"              # holds back later "at" events until it is on screen
 //
 // "at T" is real seconds since the script started (it runs on while the game clock is stopped), "frame N"
 // counts frames from the script's first one (0). A PLACE is "X Y" in screen pixels, origin bottom left, or
-// the name of a UI element.
+// the name of a UI element, or else of an object in the 3D view (tapped where the main camera shows its origin).
+// A wait lets a script follow screens whose timing it cannot know (a load, the end of a mission): the time
+// spent waiting is added to every later "at" time, so those stay relative to the moment the wait ended.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +52,8 @@ struct ScriptAction {
         KeyUp,
         KeyPress,
         Tap,
-        Drag
+        Drag,
+        Wait
     };
 
     int line = 0;
@@ -103,6 +107,8 @@ private:
     // False when the stroke is over.
     bool advance(Ongoing& ongoing, Input& input, double elapsed);
     bool resolve(const ScriptPlace& place, const ScriptAction& action, Input& input, glm::vec2& out) const;
+    // The earliest "at" time held back by a wait that is due but not yet over; infinity when none.
+    double heldFrom(Input& input, double scriptTime);
 
     Input& input_;
     std::string source_;
@@ -113,6 +119,7 @@ private:
     bool started_ = false;
     std::uint64_t startFrame_ = 0;
     double startTime_ = 0.0;
+    double waited_ = 0.0; // seconds spent in waits so far
 };
 
 } // namespace vellorin

@@ -79,6 +79,17 @@ Camera* Camera::main(World& world) {
     return nullptr;
 }
 
+std::optional<glm::vec2> Camera::locateInView(World& world, std::string_view objectName) {
+    const GameObject* object = world.find(objectName);
+    const Camera* camera = main(world);
+    if (!object || !camera) return std::nullopt;
+    const glm::vec3 p = camera->WorldToScreenPoint(object->transform().position());
+    const glm::vec4 r = camera->pixelRect();
+    const bool onViewport = p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w;
+    if (p.z <= 0.0f || !onViewport) return std::nullopt;
+    return glm::vec2(p);
+}
+
 std::vector<Camera*> Camera::allCameras(World& world) {
     std::vector<Camera*> found;
     for (const auto& object : world.objects())

@@ -6,6 +6,8 @@
 // one at once (a HUD camera drawn over the scope picture).
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -40,6 +42,9 @@ public:
 
     // The first enabled camera on an active object tagged "MainCamera"; null when there is none.
     static Camera* main(World& world);
+    // Where the main camera shows the origin of the first active object of this name, in screen pixels; none
+    // when there is no such object or camera, or the point is behind the camera or off its viewport.
+    static std::optional<glm::vec2> locateInView(World& world, std::string_view objectName);
     // Every camera on an active object, enabled or not, in creation order.
     static std::vector<Camera*> allCameras(World& world);
 

@@ -138,7 +138,46 @@ TEST(InputScriptTest, NamedElementsAreFoundWhenTheEventFires) {
     LogCapture capture;
     for (int i = 0; i < 6; ++i) world.step(frame);
     EXPECT_EQ(probe.lines[2], "f3 touch 0 Began 40,50 d0,0 x1 mouse0 down at 40,50");
-    EXPECT_TRUE(capture.contains("menu.input:2: no UI element named \"Missing\""));
+    EXPECT_TRUE(capture.contains("menu.input:2: nothing named \"Missing\""));
+}
+
+TEST(InputScriptTest, ANameNoUiElementHasIsLookedForInTheView) {
+    World world;
+    Input& input = Input::of(world);
+    auto& probe = world.createObject("probe").addComponent<InputProbe>();
+    input.setElementLocator([](std::string_view name) -> std::optional<glm::vec2> {
+        if (name == "Both") return glm::vec2(1, 1);
+        return std::nullopt;
+    });
+    input.setViewLocator([](std::string_view name) -> std::optional<glm::vec2> {
+        if (name == "Both" || name == "Place") return glm::vec2(700, 500);
+        return std::nullopt;
+    });
+    ASSERT_TRUE(InputScript::of(world).play("frame 0 tap Both\nframe 2 tap Place\n"));
+    for (int i = 0; i < 4; ++i) world.step(frame);
+    EXPECT_EQ(probe.lines[0], "f1 touch 0 Began 1,1 d0,0 x1 mouse0 down at 1,1") << "the UI comes first";
+    EXPECT_EQ(probe.lines[2], "f3 touch 0 Began 700,500 d0,0 x1 mouse0 down at 700,500");
+}
+
+TEST(InputScriptTest, AWaitHoldsBackLaterEventsAndShiftsThemByTheTimeItTook) {
+    World world;
+    Input& input = Input::of(world);
+    auto& probe = world.createObject("probe").addComponent<InputProbe>();
+    bool menuShown = false;
+    input.setElementLocator([&](std::string_view name) -> std::optional<glm::vec2> {
+        if (name == "Menu" && menuShown) return glm::vec2(5, 5);
+        return std::nullopt;
+    });
+    // Frame-timed events go on regardless; the tap at 0.05 s is before the wait and goes at once.
+    ASSERT_TRUE(InputScript::of(world).play("at 0.05 tap 1 1\nat 0.1 wait Menu\nat 0.2 tap Menu\nframe 20 key Space\n"));
+    for (int i = 0; i < 30; ++i) world.step(frame);
+    menuShown = true; // shown in frame 31, 1/3 s after the wait began (frame 7)
+    for (int i = 0; i < 30; ++i) world.step(frame);
+    std::vector<std::size_t> began;
+    for (std::size_t i = 0; i < probe.lines.size(); ++i)
+        if (probe.lines[i].find("Began") != std::string::npos) began.push_back(i + 1);
+    EXPECT_EQ(began, (std::vector<std::size_t>{4, 37})) << "0.1 s after the menu showed";
+    EXPECT_NE(probe.lines[20].find("Space down"), std::string::npos) << probe.lines[20];
 }
 
 TEST(InputScriptTest, StoppingLetsGoOfWhatTheScriptHolds) {
@@ -192,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "level.input:1: field \"button\": expected a whole number from 0 to 4, got \"7\""},
         BadLine{"at 1 touch press 0 1 2",
                 "level.input:1: field \"touch\": expected down, move, up or cancel, got \"press\""},
+        BadLine{"at 1 wait 3 4", "level.input:1: field \"wait\": expected the name of what to wait for"},
+        BadLine{"frame 1 wait Menu", "level.input:1: field \"wait\": a wait goes with an \"at\" time, not a frame"},
         BadLine{"soon tap 1 1", "level.input:1: field \"when\": expected at SECONDS or frame N, got \"soon\""}));
 
 TEST(InputScriptTest, ABadScriptIsReportedAndPlaysNothing) {

@@ -161,5 +161,22 @@ TEST_F(CameraTest, ImpossibleSettingsAreReportedAndNeverGiveNaN) {
     EXPECT_TRUE(std::isfinite(camera.WorldToScreenPoint(camera.transform().position()).x));
 }
 
+TEST_F(CameraTest, ObjectsAreLocatedWhereTheMainCameraShowsThemAndOnlyThere) {
+    Camera& camera = make("cam");
+    camera.gameObject().setTag("MainCamera");
+    world.createObject("Ahead").transform().setPosition({0, 0, 10});
+    world.createObject("Behind").transform().setPosition({0, 0, -10});
+    world.createObject("Aside").transform().setPosition({100, 0, 10});
+    world.createObject("Hidden").setActive(false);
+    const auto ahead = Camera::locateInView(world, "Ahead");
+    ASSERT_TRUE(ahead);
+    EXPECT_NEAR(ahead->x, 640.0f, tolerance);
+    EXPECT_NEAR(ahead->y, 360.0f, tolerance);
+    for (const char* name : {"Behind", "Aside", "Hidden", "Nobody"})
+        EXPECT_FALSE(Camera::locateInView(world, name)) << name;
+    camera.gameObject().setTag("Untagged");
+    EXPECT_FALSE(Camera::locateInView(world, "Ahead")) << "no main camera";
+}
+
 } // namespace
 } // namespace vellorin
