@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"at 0 tap 10", "level.input:1: field \"y\": missing"},
         BadLine{"frame 2 tap 10 10\nat soon tap 1 1", "level.input:2: field \"time\": expected a number, got \"soon\""},
         BadLine{"# header\n\n  at 1 tapp 1 2", "level.input:3: field \"action\": unknown action \"tapp\"; expected "
-                                               "tap, drag, touch, mouse, scroll or key"},
+                                               "tap, drag, touch, mouse, scroll, key or wait"},
         BadLine{"at 1 key Esc", "level.input:1: field \"key\": unknown key \"Esc\""},
         BadLine{"frame -1 tap 1 1",
                 "level.input:1: field \"frame\": expected a whole number from 0 to 1000000000, got \"-1\""},
