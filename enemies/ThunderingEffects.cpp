@@ -1,5 +1,5 @@
-// Markers that are gone are skipped. Without any marker, or with a repeat time that would clone a thunder
-// every frame, the thunder stops with a line naming the object; it never spawns at a made-up place.
+// Markers that are gone are skipped. Without any marker the thunder stops, and a repeat time that would clone
+// a thunder every frame ends it after this one; both with a line naming the object.
 #include "enemies/ThunderingEffects.h"
 
 #include "engine/base/Log.h"
@@ -28,10 +28,6 @@ GameObject* ThunderingEffects::randomMarker() {
 
 void ThunderingEffects::ThunderCall() {
     const std::string where = "ThunderingEffects on \"" + gameObject().name() + "\": ";
-    if (repeatAfter <= 0.0f) {
-        Log::warning(where + "field \"repeatAfter\" must be above 0; the thunder stops");
-        return;
-    }
     GameObject* place = randomMarker();
     GameObject* turn = randomMarker();
     if (!place || !turn) {
@@ -44,7 +40,8 @@ void ThunderingEffects::ThunderCall() {
                                                           turn->transform().rotation());
     else
         Log::warning(where + "a thunder template field is not set");
-    invoke("ThunderCall", repeatAfter);
+    if (repeatAfter > 0.0f) invoke("ThunderCall", repeatAfter);
+    else Log::warning(where + "field \"repeatAfter\" must be above 0; no more thunder after this one");
 }
 
 } // namespace vellorin
