@@ -13,8 +13,9 @@ void BloodSpread::describe(Describe<BloodSpread>& d) {
     d.field<&BloodSpread::myTimer>("myTimer").field<&BloodSpread::myRenderer>("myRenderer");
 }
 
+// The pool's own renderer wins; one set in the scene stays when the pool object has none of its own.
 void BloodSpread::Start() {
-    myRenderer = getComponent<MeshRenderer>();
+    if (auto* own = getComponent<MeshRenderer>()) myRenderer = own;
     if (!myRenderer)
         Log::warning("BloodSpread on \"" + gameObject().name() +
                      "\": no MeshRenderer for \"myRenderer\"; the pool spreads but never darkens");

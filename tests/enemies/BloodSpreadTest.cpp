@@ -61,6 +61,20 @@ TEST_F(BloodSpreadTest, StopsGrowingAtThirtySecondsOfAge) {
     EXPECT_GT(reached.x, 1.0f);
 }
 
+TEST(BloodSpreadAlone, ARendererSetInTheSceneIsKeptWhenThePoolHasNoneOfItsOwn) {
+    World world;
+    registerGameTypes(TypeRegistry::global());
+    GameObject& decal = world.createObject("Decal");
+    auto& renderer = decal.addComponent<MeshRenderer>();
+    renderer.material.color.a = 0.0f;
+    auto& blood = world.createObject("PoolRoot").addComponent<BloodSpread>();
+    blood.myRenderer = Ref<MeshRenderer>(&renderer);
+    blood.myTimer = 10.0f;
+    world.step(frame);
+    world.step(frame);
+    EXPECT_FLOAT_EQ(renderer.material.color.a, 1.0f);
+}
+
 TEST(BloodSpreadAlone, APoolWithoutARendererSpreadsAndSaysSo) {
     LogCapture log;
     World world;
