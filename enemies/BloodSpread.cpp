@@ -29,7 +29,7 @@ void BloodSpread::Update() {
     if (myTimer < growSeconds) transform().setLocalScale(transform().localScale() + glm::vec3(growPerSecond * dt));
 }
 
-// Alpha is capped at full opacity: a pool that started part-see-through must not overshoot past 1.
+// Alpha is capped at full opacity: a pool that started partly see-through must not overshoot past 1.
 void BloodSpread::darken() {
     if (!myRenderer) return;
     float& alpha = myRenderer->material.color.a;
