@@ -14,6 +14,22 @@
 #include "enemies/ActivateMeAfterEnemyDeath.h"
 #include "enemies/ActiveAfterFirstFire.h"
 #include "enemies/BeforeFireIdleAnims.h"
+#include "enemies/BloodSpread.h"
+#include "enemies/ThunderingEffects.h"
+#include "enemies/SirenSound.h"
+#include "enemies/EffectSoundController.h"
+#include "enemies/DecreaseMySound.h"
+#include "enemies/BGMusicLevel1n2.h"
+#include "enemies/ShakeScreen.h"
+#include "enemies/AwakeTheEnvironment.h"
+#include "enemies/SetActiveFalseTimer.h"
+#include "enemies/ReusableAsset.h"
+#include "enemies/Rotate.h"
+#include "enemies/RotateMe.h"
+#include "enemies/size.h"
+#include "enemies/TargetIndicatorScript.h"
+#include "enemies/hfhhf.h"
+#include "enemies/velocityMinimizer.h"
 #include "enemies/ChildEnemyDeathCode.h"
 #include "enemies/DestroyWhenNear.h"
 #include "enemies/EnemyAISwitcher.h"
@@ -98,6 +114,22 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<NewEnemyActivator>("NewEnemyActivator");
     registry.add<SoldierActivation>("SoldierActivation");
     registry.add<deleteFakeEnemy>("deleteFakeEnemy");
+    registry.add<BloodSpread>("BloodSpread");
+    registry.add<ThunderingEffects>("ThunderingEffects");
+    registry.add<SirenSound>("SirenSound");
+    registry.add<EffectSoundController>("EffectSoundController");
+    registry.add<DecreaseMySound>("DecreaseMySound");
+    registry.add<BGMusicLevel1n2>("BGMusicLevel1n2");
+    registry.add<ShakeScreen>("ShakeScreen");
+    registry.add<AwakeTheEnvironment>("AwakeTheEnvironment");
+    registry.add<SetActiveFalseTimer>("SetActiveFalseTimer");
+    registry.add<ReusableAsset>("ReusableAsset");
+    registry.add<Rotate>("Rotate");
+    registry.add<RotateMe>("RotateMe");
+    registry.add<size>("size");
+    registry.add<TargetIndicatorScript>("TargetIndicatorScript");
+    registry.add<hfhhf>("hfhhf");
+    registry.add<velocityMinimizer>("velocityMinimizer");
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
