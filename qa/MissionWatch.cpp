@@ -29,20 +29,21 @@ MissionWatch::MissionWatch(World& world) : world_(world), input_(Input::of(world
 
 MissionWatch::~MissionWatch() { input_.removeHook(*this); }
 
+// A new mission starts a new score; any other scene (the menus after a result) keeps the last one.
 void MissionWatch::sceneLoaded(World& world) {
     controller_ = {};
+    GameController* found = nullptr;
+    // Inactive objects count: a mission may switch its controller on only after an intro.
+    for (const auto& object : world.objects()) {
+        if (object->destroyPending()) continue;
+        if ((found = object->getComponent<GameController>())) break;
+    }
+    if (!found) return;
+    controller_ = Ref<GameController>(found);
     result_ = Result::None;
     kills_ = shots_ = cash_ = 0;
     startTime_ = world.time().time;
     startFrame_ = world.frameCount();
-    // Inactive objects count: a mission may switch its controller on only after an intro.
-    for (const auto& object : world.objects()) {
-        if (object->destroyPending()) continue;
-        if (auto* found = object->getComponent<GameController>()) {
-            controller_ = Ref<GameController>(found);
-            return;
-        }
-    }
 }
 
 void MissionWatch::endOfFrame(World& world) {

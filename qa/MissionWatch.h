@@ -1,7 +1,8 @@
 // Keeps the score of the mission scene that is loaded: which controller runs it, the fire presses made on its
 // fire area (by whoever: the bot, a script, a finger), and the result once the controller shows its victory or
 // defeat menu, with the kills it counted, the game seconds since the scene loaded and the coins then stored.
-// It only watches, so a run with it and a replay of that run's input without it go the same way.
+// The last result stands through the scenes that follow until another mission loads. It only watches, so a run
+// with it and a replay of that run's input without it go the same way.
 #pragma once
 
 #include <cstdint>

@@ -151,6 +151,19 @@ TEST_F(MissionBotTest, TheFirstPlayHelpIsTouchedThroughAndTheMissionStillWon) {
     EXPECT_EQ(watch().result(), MissionWatch::Result::Victory);
 }
 
+// The victory menu's replay loads the mission again: the bot plays it again and the watch scores it afresh.
+TEST_F(MissionBotTest, AReplayedMissionIsPlayedAndScoredAfresh) {
+    begin(BotMode::Default, 1);
+    ASSERT_TRUE(decide());
+    const std::uint64_t firstWin = world.frameCount();
+    InputScript::of(world).play("at 0 tap \"Replay Button\"\n", "menu");
+    ASSERT_GT(runUntil([&] { return !watch().decided(); }, 2.0f), 0.0f) << "a new mission, undecided";
+    ASSERT_TRUE(decide());
+    EXPECT_EQ(watch().result(), MissionWatch::Result::Victory);
+    EXPECT_EQ(watch().cash(), 2 * (coinsPerKill * 3 + victoryBonus));
+    EXPECT_LT(watch().frames(), world.frameCount() - firstWin) << "counted from the second load";
+}
+
 // A watch without a bot: a script's presses count as shots, and a shot into the air with nobody to kill loses.
 TEST_F(MissionBotTest, TheWatchScoresAnyonesInputAndSeesTheDefeatMenu) {
     MissionWatch& w = MissionWatch::of(world);
