@@ -125,7 +125,7 @@ bool MissionBot::followHelp(Input& input) {
 void MissionBot::useKit(Input& input, const GameController& controller) {
     if (!controller.healthIncreaserBtn || !controller.healthBar) return;
     if (controller.healthBar->transform().localScale().x >= settings.lowHealth) return;
-    if (world_.prefs().getInt(prefkeys::TotalHealthKits, 0) <= 0) return;
+    if (!world_.hasPrefs() || world_.prefs().getInt(prefkeys::TotalHealthKits, 0) <= 0) return;
     if (auto rect = onScreen(*controller.healthIncreaserBtn, world_)) tap(input, Kit, centre(*rect));
 }
 
@@ -181,7 +181,8 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
         const glm::vec3 c = Sight::centreOf(*part);
         if (sight_.reaches(eye, *part, c)) {
             const double now = world_.time().time;
-            if (now > lastSeen_) velocity_ = (c - lastCentre_) / static_cast<float>(now - lastSeen_);
+            // Smoothed: a walking figure's head bobs from frame to frame.
+            if (now > lastSeen_) velocity_ += (c - lastCentre_) / static_cast<float>(now - lastSeen_) * 0.3f - velocity_ * 0.3f;
             lastCentre_ = c, lastSeen_ = now;
             target_.point = c;
             target_.distance = glm::distance(eye, c);
@@ -204,10 +205,11 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
     return true;
 }
 
-// A walking soldier is met where he will be when the bullet gets there.
+// A walking soldier is met where he will be when the bullet gets there; the shot itself leaves a frame after
+// the aim is judged.
 glm::vec3 MissionBot::aimPoint(const glm::vec3& eye) {
     if (glm::length(velocity_) < settings.leadFromSpeed) return target_.point;
-    const float flight = glm::distance(eye, target_.point) / settings.assumedBulletSpeed;
+    const float flight = glm::distance(eye, target_.point) / settings.assumedBulletSpeed + world_.time().deltaTime;
     return target_.point + velocity_ * flight;
 }
 
@@ -238,13 +240,13 @@ bool MissionBot::gunReady(const Gun& gun, const PlayerMotor& motor) const {
     return motor.pendingKick() <= 0.0f && motor.recoil() < 0.01f;
 }
 
-// Unled, the rifle's own test decides: the camera's ray strikes the target first. Led, the aim must sit on
-// the lead point within a tenth of the part's apparent size.
+// Unled, the rifle's own test decides: the camera's ray strikes the target first. Led, the aim must pass within
+// a few centimetres of the lead point.
 bool MissionBot::onTarget(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& point) const {
     if (point == target_.point) return sight_.struck(eye, forward) == target_.part.get();
     const glm::vec3 to = glm::normalize(point - eye);
     const float off = glm::degrees(std::acos(std::clamp(glm::dot(to, forward), -1.0f, 1.0f)));
-    return off < glm::degrees(std::atan2(0.05f, glm::distance(eye, point)));
+    return off < glm::degrees(std::atan2(settings.leadTolerance, glm::distance(eye, point)));
 }
 
 // Down now, up at the top of the next frame. The fire area has its own finger so the aim finger stays put.

@@ -43,6 +43,7 @@ public:
         float zoomShare = 0.5f;            // how far up its range the zoom slider is set
         float assumedBulletSpeed = 300.0f; // for leading a moving target, metres per second
         float leadFromSpeed = 0.3f;        // targets slower than this are not led, metres per second
+        float leadTolerance = 0.06f;       // how near the lead point a led shot must pass, metres
         float shortestSteady = 0.1f;       // the aim is held this long at the least before a shot, game seconds
         float longestSteady = 0.35f;       // and this long at the most
         double tapGap = 0.5;               // between two taps on one control, real seconds

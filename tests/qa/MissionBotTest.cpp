@@ -99,6 +99,19 @@ TEST_F(MissionBotTest, TheSeedPicksTheOrderOfTheKills) {
     EXPECT_GT(orders.size(), 1u) << "different seeds choose differently";
 }
 
+// Soldier1 walks sideways at 3 m/s: a shot at where his head is would pass behind it, so the bot leads him.
+TEST_F(MissionBotTest, AWalkingSoldierIsLedAndShotInTheHead) {
+    begin(BotMode::Default, 1);
+    const float speed = 3.0f;
+    int frames = 0;
+    for (; frames < 600 && world.find("Soldier1"); ++frames) {
+        object("Soldier1").transform().translate({speed * frame, 0.0f, 0.0f});
+        step();
+    }
+    EXPECT_FALSE(world.find("Soldier1")) << "still walking after " << frames << " frames";
+    EXPECT_GE(headShots(), 1);
+}
+
 TEST_F(MissionBotTest, IdleNeverTouchesTheScreen) {
     begin(BotMode::Idle, 1);
     int touched = 0;
