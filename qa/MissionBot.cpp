@@ -16,8 +16,11 @@
 #include "engine/kit/GunHanddle.h"
 #include "engine/kit/PlayerMotor.h"
 #include "engine/kit/TouchArea.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Slider.h"
 #include "frontend/GamePlayHelp.h"
@@ -28,6 +31,17 @@ namespace vellorin {
 namespace {
 
 constexpr double never = -1e9;
+
+// Where on a head to try aiming, in head radii across and up the view, nearest the middle first.
+constexpr std::array<glm::vec2, 9> headOffsets{{{0.0f, 0.0f},
+                                                {-0.3f, 0.0f},
+                                                {0.0f, -0.3f},
+                                                {-0.3f, -0.3f},
+                                                {0.3f, 0.0f},
+                                                {-0.6f, 0.0f},
+                                                {-0.6f, -0.3f},
+                                                {-0.3f, -0.6f},
+                                                {-0.6f, -0.6f}}};
 
 glm::vec2 centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
@@ -149,7 +163,11 @@ void MissionBot::aimAndFire(Input& input, const GameController& controller) {
     }
     if (zoomFor(input, target_.distance)) return;
 
-    const glm::vec3 point = aimPoint(eye);
+    if (target_.head) {
+        if (auto safe = headPoint(eye, *camera, *gun)) target_.point = *safe;
+        else bodyInstead(eye);
+    }
+    const glm::vec3 point = aimPoint(eye, *gun);
     const glm::vec2 want = lookAngles(eye, point);
     const glm::vec2 error{std::remainder(want.x - motor->yaw(), 360.0f), want.y - motor->viewPitch()};
     const float sensitivity =
@@ -180,10 +198,11 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
     if (part && part->activeInHierarchy()) {
         const glm::vec3 c = Sight::centreOf(*part);
         if (sight_.reaches(eye, *part, c)) {
+            // The figure's root walks smoothly; its head bobs with the animation.
+            const glm::vec3 walker = part->transform().root().position();
             const double now = world_.time().time;
-            // Smoothed: a walking figure's head bobs from frame to frame.
-            if (now > lastSeen_) velocity_ += (c - lastCentre_) / static_cast<float>(now - lastSeen_) * 0.3f - velocity_ * 0.3f;
-            lastCentre_ = c, lastSeen_ = now;
+            if (now > lastSeen_) velocity_ += ((walker - lastCentre_) / static_cast<float>(now - lastSeen_) - velocity_) * 0.3f;
+            lastCentre_ = walker, lastSeen_ = now;
             target_.point = c;
             target_.distance = glm::distance(eye, c);
             return true;
@@ -197,7 +216,7 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
         return false;
     }
     target_ = seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))];
-    lastCentre_ = target_.point;
+    lastCentre_ = target_.part->transform().root().position();
     lastSeen_ = world_.time().time;
     velocity_ = glm::vec3(0.0f);
     steadySince_ = -1.0;
@@ -207,10 +226,59 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
 
 // A walking soldier is met where he will be when the bullet gets there; the shot itself leaves a frame after
 // the aim is judged.
-glm::vec3 MissionBot::aimPoint(const glm::vec3& eye) {
+glm::vec3 MissionBot::aimPoint(const glm::vec3& eye, const Gun& gun) {
     if (glm::length(velocity_) < settings.leadFromSpeed) return target_.point;
-    const float flight = glm::distance(eye, target_.point) / settings.assumedBulletSpeed + world_.time().deltaTime;
+    const float flight = glm::distance(eye, target_.point) / bulletSpeed(gun) + world_.time().deltaTime;
     return target_.point + velocity_ * flight;
+}
+
+// How fast the rifle's ordinary bullet flies, as its template says.
+float MissionBot::bulletSpeed(const Gun& gun) {
+    if (gun.DiffBullets.empty() || !gun.DiffBullets[0]) return settings.assumedBulletSpeed;
+    const std::string& name = gun.DiffBullets[0].name;
+    if (auto known = bulletSpeeds_.find(name); known != bulletSpeeds_.end()) return known->second;
+    float speed = settings.assumedBulletSpeed;
+    try {
+        for (const auto& c : SceneManager::of(world_).templates().document(name).at("root").at("components"))
+            if (c.value("type", "") == "FlyingBullet" && c.contains("fields"))
+                speed = c["fields"].value("Speed", speed);
+    } catch (const std::exception&) {
+        // An unreadable template: the bot guesses, and the loader has said what is wrong with it.
+    }
+    if (!(speed > 0.0f)) speed = settings.assumedBulletSpeed;
+    return bulletSpeeds_[name] = speed;
+}
+
+// Half the head shots leave from the barrel, parallel to the sight line and a hand's width below it. A player
+// who knows the rifle aims at the part of the head that keeps that line on the same soldier, so either bullet
+// strikes him.
+std::optional<glm::vec3> MissionBot::headPoint(const glm::vec3& eye, const Camera& camera, const Gun& gun) {
+    const glm::vec3 centre = target_.point;
+    GameObject* head = target_.part.get();
+    if (!head || !gun.bulletPos) return centre;
+    const SphereCollider* sphere = head->getComponent<SphereCollider>();
+    const float r = sphere ? sphere->radius * head->transform().lossyScale().x : 0.1f;
+    const glm::vec3 barrel = gun.bulletPos->transform().position() - eye;
+    const Transform& soldier = head->transform().root();
+    const Transform& view = const_cast<Camera&>(camera).transform();
+    for (const glm::vec2 step : headOffsets) {
+        const glm::vec3 p = centre + (view.right() * step.x + view.up() * step.y) * r;
+        if (!sight_.reaches(eye, *head, p)) continue;
+        GameObject* struck = sight_.struck(eye + barrel, glm::normalize(p - eye));
+        if (struck && &struck->transform().root() == &soldier) return p;
+    }
+    return std::nullopt;
+}
+
+// When the barrel's line cannot meet the soldier (a wall or the parapet in the way), his body is the surer
+// shot: only head shots leave from the barrel.
+void MissionBot::bodyInstead(const glm::vec3& eye) {
+    const Transform& soldier = target_.part->transform().root();
+    for (const SightTarget& body : sight_.visible(eye, tags::Enemy)) {
+        if (&body.part->transform().root() != &soldier) continue;
+        target_ = body;
+        return;
+    }
 }
 
 // Far targets are shot through the scope: one tap on the zoom slider, part way up.

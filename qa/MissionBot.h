@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -41,7 +43,7 @@ public:
         float maxDragPixels = 24.0f;       // how far the aim finger moves in one frame
         float zoomFromDistance = 20.0f;    // targets farther than this are shot through the scope, metres
         float zoomShare = 0.5f;            // how far up its range the zoom slider is set
-        float assumedBulletSpeed = 300.0f; // for leading a moving target, metres per second
+        float assumedBulletSpeed = 300.0f; // for leading, when the bullet's template gives no speed, metres per second
         float leadFromSpeed = 0.3f;        // targets slower than this are not led, metres per second
         float leadTolerance = 0.06f;       // how near the lead point a led shot must pass, metres
         float shortestSteady = 0.1f;       // the aim is held this long at the least before a shot, game seconds
@@ -73,7 +75,10 @@ private:
     void useKit(Input& input, const GameController& controller);
     void aimAndFire(Input& input, const GameController& controller);
     bool chooseTarget(const glm::vec3& eye);
-    glm::vec3 aimPoint(const glm::vec3& eye);
+    glm::vec3 aimPoint(const glm::vec3& eye, const Gun& gun);
+    std::optional<glm::vec3> headPoint(const glm::vec3& eye, const Camera& camera, const Gun& gun);
+    void bodyInstead(const glm::vec3& eye);
+    float bulletSpeed(const Gun& gun);
     bool zoomFor(Input& input, float distance);
     bool gunReady(const Gun& gun, const PlayerMotor& motor) const;
     bool onTarget(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& point) const;
@@ -96,6 +101,7 @@ private:
     bool aimDown_ = false;
     glm::vec2 aimAt_{0.0f};
     std::optional<float> startFieldOfView_;
+    std::map<std::string, float> bulletSpeeds_;
 
     SightTarget target_;
     glm::vec3 lastCentre_{0.0f};
