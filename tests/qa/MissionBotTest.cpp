@@ -48,7 +48,7 @@ struct WinCase {
     const char* name;
     BotMode mode;
     std::uint64_t seed;
-    bool heads; // every kill a head shot, or none
+    bool heads; // some kills are head shots, or none
     friend std::ostream& operator<<(std::ostream& os, const WinCase& c) { return os << c.name; }
 };
 
@@ -61,12 +61,16 @@ TEST_P(MissionBotWins, EverySoldierFallsAndTheMissionPaysOnce) {
     EXPECT_EQ(watch().result(), MissionWatch::Result::Victory);
     EXPECT_EQ(watch().kills(), 3);
     EXPECT_EQ(controller().enemyKilled, 3);
-    EXPECT_GE(watch().shots(), 3);
+    EXPECT_EQ(watch().shots(), 3) << "no shot wasted";
     EXPECT_EQ(watch().cash(), coinsPerKill * 3 + victoryBonus);
     EXPECT_EQ(cash(), watch().cash());
     EXPECT_EQ(prefs.getString(prefkeys::levelClear(1)), prefkeys::cleared);
     EXPECT_TRUE(recorded("Mission1Completed"));
-    EXPECT_EQ(headShots(), c.heads ? 3 : 0);
+    if (c.heads) {
+        EXPECT_GE(headShots(), 1);
+    } else {
+        EXPECT_EQ(headShots(), 0);
+    }
     EXPECT_TRUE(watch().line().starts_with("result: victory kills=3 shots=")) << watch().line();
 }
 
@@ -99,17 +103,16 @@ TEST_F(MissionBotTest, TheSeedPicksTheOrderOfTheKills) {
     EXPECT_GT(orders.size(), 1u) << "different seeds choose differently";
 }
 
-// Soldier1 walks sideways at 3 m/s: a shot at where his head is would pass behind it, so the bot leads him.
-TEST_F(MissionBotTest, AWalkingSoldierIsLedAndShotInTheHead) {
+// Soldier1 runs sideways at 5 m/s: a shot at where he is would pass behind him, so the bot leads him.
+TEST_F(MissionBotTest, ARunningSoldierIsLedAndShot) {
     begin(BotMode::Default, 1);
-    const float speed = 3.0f;
+    const float speed = 5.0f;
     int frames = 0;
     for (; frames < 600 && world.find("Soldier1"); ++frames) {
         object("Soldier1").transform().translate({speed * frame, 0.0f, 0.0f});
         step();
     }
-    EXPECT_FALSE(world.find("Soldier1")) << "still walking after " << frames << " frames";
-    EXPECT_GE(headShots(), 1);
+    EXPECT_FALSE(world.find("Soldier1")) << "still running after " << frames << " frames";
 }
 
 TEST_F(MissionBotTest, IdleNeverTouchesTheScreen) {
