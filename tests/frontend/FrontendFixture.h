@@ -49,25 +49,41 @@ inline void resetFrontendState() {
     AudioListener::pause = false;
 }
 
-// The game's content copied beside the stand-in scenes of tests/fixtures/map, once per test run and removed
-// at its end.
-inline std::filesystem::path contentWithStandIns() {
+// A copy of the game's content, made once per test run by `adjust` and removed at its end.
+template <typename Adjust>
+std::filesystem::path contentCopy(const char* tag, Adjust adjust) {
     namespace fs = std::filesystem;
     struct Copy {
-        fs::path root = fs::temp_directory_path() / ("vellorin-map-content-" + std::to_string(::getpid()));
-        Copy() {
+        fs::path root;
+        Copy(const char* name, Adjust& change)
+            : root(fs::temp_directory_path() / ("vellorin-" + std::string(name) + "-" + std::to_string(::getpid()))) {
             fs::remove_all(root);
             fs::copy(VELLORIN_CONTENT_DIR, root, fs::copy_options::recursive);
-            fs::copy(VELLORIN_TEST_FIXTURES "/map/scenes", root / "scenes",
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            change(root);
         }
         ~Copy() {
             std::error_code ignored;
             fs::remove_all(root, ignored);
         }
     };
-    static const Copy copy;
+    static const Copy copy(tag, adjust);
     return copy.root;
+}
+
+// The game's content with the small stand-in mission and store scenes of tests/fixtures/map over it.
+inline std::filesystem::path contentWithStandIns() {
+    return contentCopy("map-content", [](const std::filesystem::path& root) {
+        std::filesystem::copy(VELLORIN_TEST_FIXTURES "/map/scenes", root / "scenes",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    });
+}
+
+// The game's content with no mission scene, for loads that must fail.
+inline std::filesystem::path contentWithoutMissions() {
+    return contentCopy("no-missions", [](const std::filesystem::path& root) {
+        for (int n = 1; n <= 9; ++n) std::filesystem::remove(root / "scenes" / ("Level" + std::to_string(n) + ".json"));
+    });
 }
 
 class FrontendWorld : public ::testing::Test {

@@ -271,7 +271,12 @@ TEST_F(MissionMapTest, ATouchOnTheBriefingIsNotATapOnTheMapBelowIt) {
     EXPECT_TRUE(panelShown());
 }
 
-TEST_F(MissionMapTest, PlayOnAMissingMissionShowsTheOverlayFailsOnceAndFreezesTheMap) {
+class MissionMapWithoutMissionsTest : public MissionMapTest {
+protected:
+    MissionMapWithoutMissionsTest() : MissionMapTest(contentWithoutMissions()) {}
+};
+
+TEST_F(MissionMapWithoutMissionsTest, PlayOnAMissingMissionShowsTheOverlayFailsOnceAndFreezesTheMap) {
     open();
     tapPlace(currentPlace(1));
     run(0.3f);
