@@ -29,9 +29,17 @@ std::string where(const std::string& file, const GameObject& object) {
     return file + ": object \"" + pathOf(object) + "\"";
 }
 
-bool isKept(GameObject& object, const StagedObjects& scene) {
-    const GameObject& root = object.transform().root().gameObject();
-    return std::find(scene.persistent.begin(), scene.persistent.end(), &root) != scene.persistent.end();
+bool keepsItself(const GameObject& object) {
+    return std::any_of(object.components().begin(), object.components().end(),
+                       [](const auto& component) { return component->type().keepsObject; });
+}
+
+// Roots marked in the file, and the roots of objects whose components keep them when they wake.
+std::unordered_set<const GameObject*> keptRoots(const StagedObjects& scene) {
+    std::unordered_set<const GameObject*> roots(scene.persistent.begin(), scene.persistent.end());
+    for (const auto& object : scene.objects)
+        if (keepsItself(*object)) roots.insert(&object->transform().root().gameObject());
+    return roots;
 }
 
 // For each name in the scene: whether at least one object bearing it is active when the scene starts.
@@ -58,9 +66,10 @@ std::string missing(const NeededName& need, const Component& component,
 } // namespace
 
 std::unordered_set<std::string> keptNames(const StagedObjects& scene) {
+    const auto roots = keptRoots(scene);
     std::unordered_set<std::string> names;
     for (const auto& object : scene.objects)
-        if (isKept(*object, scene)) names.insert(object->name());
+        if (roots.contains(&object->transform().root().gameObject())) names.insert(object->name());
     return names;
 }
 

@@ -11,7 +11,8 @@
 
 namespace vellorin {
 
-// The names of the objects a scene keeps across loads, their children included.
+// The names of the objects a scene keeps across loads, their children included: roots marked so in the file and
+// objects whose components keep them (the ad manager).
 std::unordered_set<std::string> keptNames(const StagedObjects& scene);
 
 // One line per problem, in the loader's style: the file, the object's path from its root, what is wrong.

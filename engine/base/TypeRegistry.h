@@ -58,6 +58,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::vector<NeededName> neededNames;
+    // Its component keeps its object (the whole hierarchy) across scene loads as soon as it wakes.
+    bool keepsObject = false;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const OpInfo* op(std::string_view opName) const;
@@ -131,6 +133,11 @@ public:
     // A name looked up when the component first runs (Awake, OnEnable, Start), or only later (mission end, a touch).
     Describe& needsObjectNamed(std::string name, NeededName::When when = NeededName::When::FirstRun) {
         info_.neededNames.push_back(NeededName{std::move(name), when});
+        return *this;
+    }
+
+    Describe& keepsItsObjectAcrossLoads() {
+        info_.keepsObject = true;
         return *this;
     }
 
