@@ -14,6 +14,7 @@
 #include "enemies/ActivateMeAfterEnemyDeath.h"
 #include "enemies/ActiveAfterFirstFire.h"
 #include "enemies/BeforeFireIdleAnims.h"
+#include "enemies/BloodSpread.h"
 #include "enemies/ChildEnemyDeathCode.h"
 #include "enemies/DestroyWhenNear.h"
 #include "enemies/EnemyAISwitcher.h"
@@ -98,6 +99,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<NewEnemyActivator>("NewEnemyActivator");
     registry.add<SoldierActivation>("SoldierActivation");
     registry.add<deleteFakeEnemy>("deleteFakeEnemy");
+    registry.add<BloodSpread>("BloodSpread");
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");

@@ -1,0 +1,54 @@
+// Shared set-up for the ambient-effect tests: a world on the ambient fixture content with in-memory
+// preferences, and the process-wide first-shot and mission flags cleared around each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GameController.h"
+#include "core/GameTypes.h"
+#include "core/PrefKeys.h"
+#include "engine/Engine.h"
+#include "engine/base/TypeRegistry.h"
+#include "engine/base/World.h"
+#include "engine/kit/FPSInputController.h"
+#include "engine/prefs/Prefs.h"
+
+namespace vellorin::ambient_test {
+
+constexpr float frame = 1.0f / 60.0f;
+
+inline void clearMissionFlags() {
+    FPSInputController::firstFire = false;
+    GameController::isGameOver = false;
+    GameController::isMissionComplete = false;
+    GameController::isPause = false;
+}
+
+class AmbientWorld : public ::testing::Test {
+protected:
+    AmbientWorld() {
+        registerGameTypes(TypeRegistry::global());
+        setUpWorld(world, VELLORIN_TEST_FIXTURES "/ambient");
+        world.setPrefs(&prefs);
+        clearMissionFlags();
+    }
+    ~AmbientWorld() override { clearMissionFlags(); }
+
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / frame + 0.5f); ++i) world.step(frame);
+    }
+    void setSound(bool on) { prefs.setString(prefkeys::SoundOn, on ? prefkeys::True : prefkeys::False); }
+    void setMusic(bool on) { prefs.setString(prefkeys::MusicOn, on ? prefkeys::True : prefkeys::False); }
+    GameObject& enemy(const std::string& name = "Guard") {
+        GameObject& root = world.createObject(name);
+        root.setTag("EnemyRoot");
+        return root;
+    }
+
+    Prefs prefs = Prefs::inMemory();
+    World world;
+};
+
+} // namespace vellorin::ambient_test
