@@ -46,11 +46,33 @@ void throwIfAny(const std::vector<std::string>& problems) {
     if (!problems.empty()) throw ContentError(problems);
 }
 
-void checkScene(SceneManager& scenes, const std::string& scene, const std::unordered_set<std::string>& kept) {
+// Every template the scene's components make while it runs, and those the made ones make in turn. A template
+// that cannot be built is left out here; its own check says why.
+std::vector<SpawnedTemplate> spawnedTemplates(World& world, SceneManager& scenes, const StagedObjects& staged) {
+    std::vector<SpawnedTemplate> spawned;
+    std::vector<std::string> pending = templatesSpawnedBy(staged);
+    std::unordered_set<std::string> seen(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        try {
+            SpawnedTemplate made{scenes.templates().fileOf(name).string(), SceneLoader(world, scenes.templates()).buildTemplate(name)};
+            for (const auto& next : templatesSpawnedBy(made.objects))
+                if (seen.insert(next).second) pending.push_back(next);
+            spawned.push_back(std::move(made));
+        } catch (const ContentError&) {
+            continue; // reported by the template's own check
+        }
+    }
+    return spawned;
+}
+
+void checkScene(World& world, SceneManager& scenes, const std::string& scene, const std::unordered_set<std::string>& kept) {
     const StagedObjects staged = scenes.stage(scene);
     const std::string file = scenes.sceneFile(scene).string();
     std::vector<std::string> problems = tagProblems(staged, file);
-    for (auto& problem : neededNameProblems(staged, file, kept)) problems.push_back(std::move(problem));
+    for (auto& problem : neededNameProblems(staged, file, kept, spawnedTemplates(world, scenes, staged)))
+        problems.push_back(std::move(problem));
     throwIfAny(problems);
 }
 
@@ -80,7 +102,7 @@ int runContentCheck(const CommandLine& line, std::ostream& out, std::ostream& er
         const auto kept = namesKeptByFirstScene(scenes);
         bool clean = true;
         for (const auto& scene : scenesToCheck(line, scenes))
-            clean &= report("scene " + scene, [&] { checkScene(scenes, scene, kept); }, out, err);
+            clean &= report("scene " + scene, [&] { checkScene(world, scenes, scene, kept); }, out, err);
         for (const auto& name : templateNames(scenes))
             clean &= report("template " + name, [&] { checkTemplate(world, scenes, name); }, out, err);
         return clean ? 0 : 1;

@@ -5,7 +5,10 @@
 #include <unordered_map>
 
 #include "core/SceneVocabulary.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Component.h"
+#include "engine/base/FieldCodec.h"
 #include "engine/base/GameObject.h"
 
 namespace vellorin {
@@ -52,12 +55,11 @@ std::unordered_map<std::string, bool> providedNames(const StagedObjects& scene, 
 
 // Look-ups see only active objects. A component that looks a name up on its first run, and runs as soon as the
 // scene starts, needs an active bearer then; a later look-up (or a component that first runs once something
-// switches it on) may find a bearer that is inactive now, since the scene may switch it on by then.
-std::string missing(const NeededName& need, const Component& component,
-                    const std::unordered_map<std::string, bool>& provided) {
+// switches it on, or that is spawned while the scene runs) may find a bearer that is inactive now, since the
+// scene may switch it on by then.
+std::string missing(const NeededName& need, bool runsAtStart, const std::unordered_map<std::string, bool>& provided) {
     const auto it = provided.find(need.name);
     if (it == provided.end()) return "no object named \"" + need.name + "\" in the scene";
-    const bool runsAtStart = component.enabled() && activeAtStart(component.gameObject());
     if (it->second || need.when == NeededName::When::Later || !runsAtStart) return {};
     return "every object named \"" + need.name + "\" is inactive when the scene starts, and the component looks it "
            "up on its first run";
@@ -81,15 +83,44 @@ std::vector<std::string> tagProblems(const StagedObjects& objects, const std::st
     return problems;
 }
 
-std::vector<std::string> neededNameProblems(const StagedObjects& scene, const std::string& file,
-                                            const std::unordered_set<std::string>& kept) {
-    const auto provided = providedNames(scene, kept);
-    std::vector<std::string> problems;
-    for (const auto& object : scene.objects)
+std::vector<std::string> templatesSpawnedBy(const StagedObjects& objects) {
+    const std::string single = FieldCodec<TemplateRef>::typeName();
+    const std::string list = FieldCodec<std::vector<TemplateRef>>::typeName();
+    std::vector<std::string> names;
+    for (const auto& object : objects.objects)
         for (const auto& component : object->components())
-            for (const NeededName& need : component->type().neededNames)
-                if (std::string why = missing(need, *component, provided); !why.empty())
-                    problems.push_back(where(file, *object) + ": component \"" + component->type().name + "\": " + why);
+            for (const FieldInfo& field : component->type().fields) {
+                if (field.typeName != single && field.typeName != list) continue;
+                const nlohmann::json value = field.encode(*component);
+                for (const auto& name : value.is_array() ? value : nlohmann::json::array({value}))
+                    if (name.is_string() && !name.get<std::string>().empty()) names.push_back(name.get<std::string>());
+            }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::vector<std::string> neededNameProblems(const StagedObjects& scene, const std::string& file,
+                                            const std::unordered_set<std::string>& kept,
+                                            const std::vector<SpawnedTemplate>& spawned) {
+    std::vector<std::string> problems;
+    auto check = [&](const StagedObjects& objects, const std::string& inFile, const auto& provided, bool fromScene) {
+        for (const auto& object : objects.objects)
+            for (const auto& component : object->components()) {
+                const bool runsAtStart = fromScene && component->enabled() && activeAtStart(*object);
+                for (const NeededName& need : component->type().neededNames)
+                    if (std::string why = missing(need, runsAtStart, provided); !why.empty())
+                        problems.push_back(where(inFile, *object) + ": component \"" + component->type().name +
+                                           "\": " + why + (fromScene ? "" : " that makes it (" + file + ")"));
+            }
+    };
+    const auto provided = providedNames(scene, kept);
+    check(scene, file, provided, true);
+    for (const SpawnedTemplate& t : spawned) {
+        auto withOwn = provided;
+        for (const auto& object : t.objects.objects) withOwn[object->name()] = true;
+        check(t.objects, t.file, withOwn, false);
+    }
     return problems;
 }
 

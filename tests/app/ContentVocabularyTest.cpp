@@ -1,5 +1,6 @@
-// `vellorin check` on the names scenes carry: tags outside the game's list, object names a component needs that
-// no object of the scene (or kept from the first scene) provides, and names only inactive objects carry.
+// `vellorin check` on the names scenes carry: tags outside the game's list, object names a component needs (on
+// the scene's objects or on the templates they make while it runs) that no object of the scene, or kept from the
+// first scene, provides, and names only inactive objects carry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,7 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"KeptName", {}},
         SceneCase{"NotKept",
                   {"scenes/NotKept.json: object \"Menu\": component \"NeedsSplashCanvas\": no object named "
-                   "\"SplashCanvas\" in the scene"}}),
+                   "\"SplashCanvas\" in the scene"}},
+        SceneCase{"SpawnsTemplates",
+                  {"templates/DeadBody.json: object \"DeadBody\": component \"RandomDeathAnims\": no object named "
+                   "\"GameController\" in the scene that makes it (" + fixtures + "/scenes/SpawnsTemplates.json)",
+                   "templates/Chips.json: object \"Chips/Chip\": component \"NeedsSplashCanvas\": no object named "
+                   "\"SplashCanvas\" in the scene that makes it (" + fixtures + "/scenes/SpawnsTemplates.json)"}}),
     [](const auto& testCase) { return std::string(testCase.param.scene); });
 
 TEST(ContentVocabularyCheck, EveryProblemOfEveryNamedSceneIsListed) {
