@@ -13,6 +13,7 @@
 #include "app/ContentCheck.h"
 #include "app/VocabularyCheck.h"
 #include "core/GameTypes.h"
+#include "engine/Engine.h"
 #include "engine/base/Component.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/base/World.h"
