@@ -137,9 +137,9 @@ TEST(ContentVocabularyCheck, TheRealFrontEndScenesPass) {
 }
 
 TEST(ContentVocabularyCheck, TheRealSplashKeepsTheAdManagerForLaterScenes) {
-    registerGameTypes(TypeRegistry::global());
     World world(1);
-    SceneManager scenes(world, VELLORIN_CONTENT_DIR);
+    SceneManager& scenes = setUpWorld(world, VELLORIN_CONTENT_DIR);
+    registerGameTypes(TypeRegistry::global());
     const auto kept = keptNames(scenes.stage(*scenes.buildOrder().nameAt(0)));
     EXPECT_TRUE(kept.contains("AdsManager"));
     EXPECT_FALSE(kept.contains("SplashScreen"));
