@@ -8,6 +8,7 @@
 
 #include "core/SpecificGameOverCondition.h"
 #include "enemies/EnemypetrolAI.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -67,6 +68,31 @@ protected:
     }
 
     static std::string text(const Ref<Text>& t) { return t ? t->text : "<unset>"; }
+
+    // Aims at the soldier's head and fires; true once he is gone. A cinematic bullet slows the game down, so
+    // the wait runs until its camera has handed the view back.
+    bool headShot(const std::string& name) {
+        GameObject* soldier = world.find(name);
+        if (!soldier) return false;
+        std::vector<GameObject*> head;
+        partsTagged(soldier->transform(), "EnemyHead", head);
+        if (head.empty()) return false;
+        aimAt(head.front()->transform().position());
+        tapFire();
+        const bool gone = runUntil([&] { return !world.find(name); }, 8.0f) > 0.0f;
+        runUntil([&] { return !world.findWithTag("myActionCam") && shown("GameController"); }, 20.0f);
+        run(1.3f); // the view settles
+        runUntil([] { return Gun::instance && !Gun::instance->cycling(); }, 4.0f); // bolt or reload
+        return gone;
+    }
+    // Waits until the soldier stands still, at most `seconds`.
+    void untilStill(const std::string& name, float seconds) {
+        runUntil([&] {
+            const GameObject* soldier = world.find(name);
+            const auto* agent = soldier ? soldier->getComponent<NavMeshAgent>() : nullptr;
+            return !agent || glm::length(agent->velocity()) < 0.05f;
+        }, seconds);
+    }
 };
 
 TEST_F(Level1SceneTest, SixSoldiersStandAtTheStartWithTheirRoles) {
@@ -145,6 +171,29 @@ TEST_F(Level1SceneTest, APlayerWhoNeverFiresIsFoundByTheAlarmSoldierAndKilled) {
     EXPECT_EQ(controller().enemyKilled, 0);
     EXPECT_EQ(cash(), 0);
     EXPECT_EQ(text(controller().Mfailed_enemyKilledText), " 0/6");
+}
+
+TEST_F(Level1SceneTest, ACarefulPlayerWhoShootsHeadsWinsWithTheFirstGunAndArmour) {
+    begin();
+    skipIntro();
+    // Guards who hurt the player first, then the two who ran to cover, each once he stands still. Each kill
+    // is let count before the next shot: a bullet camera that rides while a body counts hides the controller.
+    int killed = 0;
+    for (const char* name : {"GuardBack", "GuardLeader", "GuardListener", "AlarmSoldier", "SitStandEnemy", "Patroller"}) {
+        untilStill(name, 10.0f);
+        ASSERT_TRUE(headShot(name)) << name << ", health " << health();
+        ++killed;
+        ASSERT_GT(runUntil([&] { return controller().enemyKilled == killed; }, 6.0f), -0.5f) << name;
+        ASSERT_FALSE(GameController::isGameOver) << "killed by the post after " << killed;
+    }
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), 0);
+    EXPECT_GT(health(), 0.0f);
+    ASSERT_GT(runUntil([&] { return shown("MissionCompleteMenu"); }, 10.0f), 0.0f);
+    EXPECT_FALSE(GameController::isGameOver);
+    EXPECT_EQ(controller().enemyKilled, soldiers);
+    EXPECT_EQ(cash(), coinsPerKill * soldiers + 300);
+    EXPECT_EQ(prefs.getString(prefkeys::levelClear(1)), prefkeys::cleared);
+    EXPECT_TRUE(recorded("Mission1Completed"));
 }
 
 TEST_F(Level1SceneTest, OneBodyShotCountsFourSecondsLaterAndPaysAtTheResult) {
