@@ -67,6 +67,7 @@ bool FieldCodec<AdsType>::decode(const nlohmann::json& value, AdsType& out, Fiel
 void FieldCodec<AdsType>::encode(const AdsType& in, nlohmann::json& out) { enum_names::encode(in, out, adsTypeNames); }
 
 void adsManager::describe(Describe<adsManager>& d) {
+    d.keepsItsObjectAcrossLoads();
     d.field<&adsManager::adsType>("adsType")
         .field<&adsManager::isDebugLog>("isDebugLog")
         .field<&adsManager::AMAppId>("AMAppId")

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <unordered_set>
 
 #include "app/StartUp.h"
+#include "app/VocabularyCheck.h"
 #include "engine/base/World.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
@@ -29,6 +31,56 @@ std::vector<std::string> templateNames(const SceneManager& scenes) {
     return names;
 }
 
+// What the first scene keeps across loads (the ad manager) is there for every later scene to look up. A first
+// scene that cannot be built keeps nothing; its own check says why.
+std::unordered_set<std::string> namesKeptByFirstScene(SceneManager& scenes) {
+    if (scenes.buildOrder().size() == 0) return {};
+    try {
+        return keptNames(scenes.stage(*scenes.buildOrder().nameAt(0)));
+    } catch (const ContentError&) {
+        return {};
+    }
+}
+
+void throwIfAny(const std::vector<std::string>& problems) {
+    if (!problems.empty()) throw ContentError(problems);
+}
+
+// Every template the scene's components make while it runs, and those the made ones make in turn. A template
+// that cannot be built is left out here; its own check says why.
+std::vector<SpawnedTemplate> spawnedTemplates(World& world, SceneManager& scenes, const StagedObjects& staged) {
+    std::vector<SpawnedTemplate> spawned;
+    std::vector<std::string> pending = templatesSpawnedBy(staged);
+    std::unordered_set<std::string> seen(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        try {
+            SpawnedTemplate made{scenes.templates().fileOf(name).string(), SceneLoader(world, scenes.templates()).buildTemplate(name)};
+            for (const auto& next : templatesSpawnedBy(made.objects))
+                if (seen.insert(next).second) pending.push_back(next);
+            spawned.push_back(std::move(made));
+        } catch (const ContentError&) {
+            continue; // reported by the template's own check
+        }
+    }
+    return spawned;
+}
+
+void checkScene(World& world, SceneManager& scenes, const std::string& scene, const std::unordered_set<std::string>& kept) {
+    const StagedObjects staged = scenes.stage(scene);
+    const std::string file = scenes.sceneFile(scene).string();
+    std::vector<std::string> problems = tagProblems(staged, file);
+    for (auto& problem : neededNameProblems(staged, file, kept, spawnedTemplates(world, scenes, staged)))
+        problems.push_back(std::move(problem));
+    throwIfAny(problems);
+}
+
+void checkTemplate(World& world, SceneManager& scenes, const std::string& name) {
+    const StagedObjects staged = SceneLoader(world, scenes.templates()).buildTemplate(name);
+    throwIfAny(tagProblems(staged, scenes.templates().fileOf(name).string()));
+}
+
 // One line per problem; "ok" lines keep the output readable as a checklist.
 bool report(const std::string& what, const std::function<void()>& build, std::ostream& out, std::ostream& err) {
     try {
@@ -47,11 +99,12 @@ int runContentCheck(const CommandLine& line, std::ostream& out, std::ostream& er
     World world(1);
     try {
         SceneManager& scenes = startUp(world, line);
+        const auto kept = namesKeptByFirstScene(scenes);
         bool clean = true;
         for (const auto& scene : scenesToCheck(line, scenes))
-            clean &= report("scene " + scene, [&] { scenes.stage(scene); }, out, err);
+            clean &= report("scene " + scene, [&] { checkScene(world, scenes, scene, kept); }, out, err);
         for (const auto& name : templateNames(scenes))
-            clean &= report("template " + name, [&] { SceneLoader(world, scenes.templates()).buildTemplate(name); }, out, err);
+            clean &= report("template " + name, [&] { checkTemplate(world, scenes, name); }, out, err);
         return clean ? 0 : 1;
     } catch (const ContentError& e) {
         err << e.what() << "\n";

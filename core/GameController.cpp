@@ -69,6 +69,14 @@ void resetZoomSlider(World& world) {
 } // namespace
 
 void GameController::describe(Describe<GameController>& d) {
+    d.needsObjectNamed(objects::Player)
+        .needsObjectNamed(objects::EnemiesCounter)
+        .needsObjectNamed(objects::BulletsCounter)
+        .needsObjectNamed(objects::LowHealthSound)
+        .needsObjectNamed(objects::MissionCongratsLine, NeededName::When::Later)
+        .needsObjectNamed(objects::MissionCompleteSound, NeededName::When::Later)
+        .needsObjectNamed(objects::M24Gun, NeededName::When::Later)
+        .needsObjectNamed(objects::Slider, NeededName::When::Later);
     d.field<&GameController::allGuns>("allGuns")
         .field<&GameController::healthBar>("healthBar")
         .field<&GameController::DialogueCanvas>("DialogueCanvas")

@@ -17,6 +17,7 @@
 namespace vellorin {
 
 void OnscreenBlood::describe(Describe<OnscreenBlood>& d) {
+    d.needsObjectNamed(objects::LowHealthSound);
     d.field<&OnscreenBlood::fadeOutTexture>("fadeOutTexture")
         .field<&OnscreenBlood::fadeSpeed>("fadeSpeed")
         .field<&OnscreenBlood::drawDepth>("drawDepth")

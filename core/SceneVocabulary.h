@@ -2,7 +2,10 @@
 // name, names compared on touch or hit, and the messages sent by name. Scene content uses the same literals.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <string_view>
 
 namespace vellorin::scenes {
 
@@ -57,6 +60,19 @@ inline constexpr const char* Map = "Map";
 inline constexpr const char* MissionPlace = "MissionPlace";
 inline constexpr const char* OpenMissionPlace = "OpenMissionPlace";
 inline constexpr const char* LockedMissionPlace = "LockedMissionPlace";
+// The engine's own: every object starts untagged, and the main camera is found by its tag.
+inline constexpr const char* Untagged = "Untagged";
+inline constexpr const char* MainCamera = "MainCamera";
+
+// Every tag scene content may carry; content checks reject any other.
+inline constexpr std::array all = {
+    EnemyRoot, Enemy, EnemyHead, Dog, Civilian, HeliRocket, Lock, Player, Concrete, RedRock, Snow, Wood, Metal,
+    DirtAndDust, MyActionCam, MyActionCamBlur, Gun, HoMover, HeliForwardPoint, Map, MissionPlace, OpenMissionPlace,
+    LockedMissionPlace, Untagged, MainCamera};
+
+inline bool isKnown(std::string_view tag) {
+    return tag.empty() || std::any_of(all.begin(), all.end(), [&](const char* known) { return tag == known; });
+}
 
 } // namespace vellorin::tags
 

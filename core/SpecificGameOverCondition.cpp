@@ -31,6 +31,8 @@ glm::quat lookRotation(const glm::vec3& direction) {
 } // namespace
 
 void SpecificGameOverCondition::describe(Describe<SpecificGameOverCondition>& d) {
+    d.needsObjectNamed(objects::SeePlayerPoint)
+        .needsObjectNamed(objects::Player, NeededName::When::Later);
     d.field<&SpecificGameOverCondition::casualWalk>("casualWalk")
         .field<&SpecificGameOverCondition::lookAround>("lookAround")
         .field<&SpecificGameOverCondition::warning>("warning")

@@ -25,6 +25,7 @@ enum Problem : unsigned { NoAgent = 1, NoFirePos = 2, NoCrouch = 4 };
 } // namespace
 
 void EnemypetrolAI::describe(Describe<EnemypetrolAI>& d) {
+    d.needsObjectNamed(objects::Player);
     d.field<&EnemypetrolAI::AllDestinations>("AllDestinations")
         .field<&EnemypetrolAI::navAgent>("navAgent")
         .field<&EnemypetrolAI::currentDest>("currentDest")

@@ -25,6 +25,7 @@ enum Problem : unsigned { NoMuzzle = 1, NoBullet = 2, NoBody = 4 };
 } // namespace
 
 void FiringScript::describe(Describe<FiringScript>& d) {
+    d.needsObjectNamed(objects::Player);
     d.field<&FiringScript::bulletFiredPos>("bulletFiredPos")
         .field<&FiringScript::BulletPrefab>("BulletPrefab")
         .field<&FiringScript::bulletCloneMade>("bulletCloneMade")

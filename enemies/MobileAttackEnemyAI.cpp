@@ -18,6 +18,7 @@
 namespace vellorin {
 
 void MobileAttackEnemyAI::describe(Describe<MobileAttackEnemyAI>& d) {
+    d.needsObjectNamed(objects::Player);
     d.field<&MobileAttackEnemyAI::attackPoints>("attackPoints")
         .field<&MobileAttackEnemyAI::navAgent>("navAgent")
         .field<&MobileAttackEnemyAI::currentDest>("currentDest")

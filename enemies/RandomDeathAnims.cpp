@@ -12,6 +12,7 @@
 namespace vellorin {
 
 void RandomDeathAnims::describe(Describe<RandomDeathAnims>& d) {
+    d.needsObjectNamed(objects::GameController, NeededName::When::Later);
     d.field<&RandomDeathAnims::deathAnims>("deathAnims")
         .field<&RandomDeathAnims::RandomStaticAnim>("RandomStaticAnim")
         .field<&RandomDeathAnims::AddScore>("AddScore")

@@ -34,6 +34,7 @@ bool inside(float t, Window w) { return t > w.opens && t < w.closes; }
 } // namespace
 
 void GamePlayHelp::describe(Describe<GamePlayHelp>& d) {
+    d.needsObjectNamed(objects::Player);
     d.field<&GamePlayHelp::actionCamera>("actionCamera")
         .field<&GamePlayHelp::helpHandLeftRight>("helpHandLeftRight")
         .field<&GamePlayHelp::helpHandLeftLeft>("helpHandLeftLeft")

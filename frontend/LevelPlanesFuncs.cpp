@@ -31,6 +31,7 @@ constexpr float spinnerHeight = 0.022f;
 } // namespace
 
 void LevelPlanesFuncs::describe(Describe<LevelPlanesFuncs>& d) {
+    d.needsObjectNamed(objects::Map);
     d.field<&LevelPlanesFuncs::cameraAboveMe>("cameraAboveMe")
         .field<&LevelPlanesFuncs::canvasMain>("canvasMain")
         .field<&LevelPlanesFuncs::canvasBackup>("canvasBackup")

@@ -1,6 +1,7 @@
 // The enemy bullet's aim at the player and its single contact.
 #include "sniper/BulletDamage.h"
 
+#include "core/SceneVocabulary.h"
 #include "engine/base/World.h"
 #include "engine/kit/KitSpawn.h"
 #include "engine/physics/Collision.h"
@@ -8,6 +9,7 @@
 namespace vellorin {
 
 void BulletDamage::describe(Describe<BulletDamage>& d) {
+    d.needsObjectNamed(objects::Player);
     d.field<&BulletDamage::damageAmount>("damageAmount")
      .field<&BulletDamage::concreteHit>("concreteHit")
      .field<&BulletDamage::redRockHit>("redRockHit");

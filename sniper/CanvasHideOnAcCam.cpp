@@ -7,7 +7,10 @@
 
 namespace vellorin {
 
-void CanvasHideOnAcCam::describe(Describe<CanvasHideOnAcCam>&) {}
+void CanvasHideOnAcCam::describe(Describe<CanvasHideOnAcCam>& d) {
+    d.needsObjectNamed(objects::Canvas)
+        .needsObjectNamed(objects::GameController);
+}
 
 void CanvasHideOnAcCam::OnEnable() {
     hide(objects::Canvas, canvas_);

@@ -60,6 +60,16 @@ const char* armourCount(int armour) {
 } // namespace
 
 void ImpFunctions::describe(Describe<ImpFunctions>& d) {
+    d.needsObjectNamed(objects::LowHealthSound)
+        .needsObjectNamed(objects::Slider)
+        .needsObjectNamed(objects::Player)
+        .needsObjectNamed(objects::ZoomValueText)
+        .needsObjectNamed(objects::HealthBar)
+        .needsObjectNamed(objects::HealthText)
+        .needsObjectNamed(objects::LeftArrow)
+        .needsObjectNamed(objects::RightArrow)
+        .needsObjectNamed(objects::LeftGlow)
+        .needsObjectNamed(objects::RightGlow);
     d.field<&ImpFunctions::armourHealthText>("armourHealthText")
         .field<&ImpFunctions::isZoomIn>("isZoomIn")
         .field<&ImpFunctions::isZoomOut>("isZoomOut")

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/OnscreenBlood.h"
+#include "core/SceneVocabulary.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/kit/KitSpawn.h"
@@ -12,6 +13,7 @@
 namespace vellorin {
 
 void RocketHitDetection::describe(Describe<RocketHitDetection>& d) {
+    d.needsObjectNamed(objects::Player);
     d.field<&RocketHitDetection::target>("target")
      .field<&RocketHitDetection::OnScreenBloodEffectTankGO>("OnScreenBloodEffectTankGO")
      .field<&RocketHitDetection::explosionPrefab>("explosionPrefab");

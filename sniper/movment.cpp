@@ -29,6 +29,7 @@ bool resting(const Touch& touch) { return touch.phase != TouchPhase::Ended && to
 } // namespace
 
 void movment::describe(Describe<movment>& d) {
+    d.needsObjectNamed(objects::PlayerMovementSound, NeededName::When::Later);
     d.field<&movment::moveRight>("moveRight")
         .field<&movment::moveLeft>("moveLeft")
         .field<&movment::moveToCenter>("moveToCenter")

@@ -7,7 +7,9 @@
 
 namespace vellorin {
 
-void GObuttons::describe(Describe<GObuttons>&) {}
+void GObuttons::describe(Describe<GObuttons>& d) {
+    d.needsObjectNamed(objects::StoreController, NeededName::When::Later);
+}
 
 void GObuttons::OnMouseUpAsButton() {
     if (gameObject().name() != objects::CancelBtn) return;

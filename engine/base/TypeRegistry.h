@@ -5,7 +5,8 @@
 //
 //     void Door::describe(Describe<Door>& d) {
 //         d.field<&Door::speed>("speed")
-//          .op<&Door::Open>("Open");
+//          .op<&Door::Open>("Open")
+//          .needsObjectNamed("Player");
 //     }
 //
 // and is registered once, by name, in its library's explicit list of types.
@@ -42,12 +43,23 @@ struct OpInfo {
     std::function<bool(Component&, const Value&)> call;
 };
 
+// An object name a component looks up and cannot work without. Content checks hold every scene to it; when the
+// look-up happens decides whether an object that starts inactive can answer it (look-ups see only active ones).
+struct NeededName {
+    enum class When { FirstRun, Later };
+    std::string name;
+    When when = When::FirstRun;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    std::vector<NeededName> neededNames;
+    // Its component keeps its object (the whole hierarchy) across scene loads as soon as it wakes.
+    bool keepsObject = false;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const OpInfo* op(std::string_view opName) const;
@@ -118,7 +130,18 @@ public:
         return *this;
     }
 
-    // Takes over the fields and operations a base component type declares.
+    // A name looked up when the component first runs (Awake, OnEnable, Start), or only later (mission end, a touch).
+    Describe& needsObjectNamed(std::string name, NeededName::When when = NeededName::When::FirstRun) {
+        info_.neededNames.push_back(NeededName{std::move(name), when});
+        return *this;
+    }
+
+    Describe& keepsItsObjectAcrossLoads() {
+        info_.keepsObject = true;
+        return *this;
+    }
+
+    // Takes over the fields, operations and needed names a base component type declares.
     template <class Base>
     Describe& inherit() {
         Describe<Base> base(info_);
