@@ -132,6 +132,31 @@ TEST_F(Level1SceneTest, EverySoldiersHeadAndBodyAreInSightOfTheRifle) {
     }
 }
 
+TEST_F(Level1SceneTest, PauseAndTheZoomSliderAnswerTouches) {
+    begin();
+    skipIntro();
+    play("at 0 tap \"Pause Button\"\n");
+    run(0.2f);
+    EXPECT_TRUE(GameController::isPause);
+    EXPECT_TRUE(shown("PauseMenu"));
+    play("at 0 tap \"Resume Button\"\n");
+    run(0.2f);
+    EXPECT_FALSE(GameController::isPause);
+    EXPECT_FALSE(shown("PauseMenu"));
+
+    // The slider runs up the left edge over the middle 60 % of the screen, 0 at the bottom and 12 at the top.
+    const float h = static_cast<float>(world.screen().height), x = 0.035f * static_cast<float>(world.screen().width);
+    std::ostringstream drag;
+    drag << "at 0 drag " << x << ' ' << 0.21f * h << " to " << x << ' ' << (0.2f + 0.6f * 8.0f / 12.0f) * h
+         << " over 0.3\n";
+    play(drag.str());
+    run(0.2f);
+    EXPECT_TRUE(Gun::gunIsZoomed);
+    EXPECT_EQ(Gun::instance->IndexZoom, 8);
+    EXPECT_EQ(object("ZoomValueText").getComponent<Text>()->text, "2x");
+    EXPECT_FALSE(shown("LeftArrow")) << "no side moves while scoped";
+}
+
 TEST_F(Level1SceneTest, TheNavigationMeshCoversEveryPatrolAndFiringPoint) {
     begin();
     std::vector<const GameObject*> points{&object("SeePlayerPoint")};
