@@ -84,12 +84,22 @@ void parseAnalytics(Reader& in, CommandLine& line) {
     }
 }
 
+BotMode parseBotMode(const std::string& arg) {
+    const std::size_t equals = arg.find('=');
+    const std::string name = equals == std::string::npos ? "" : arg.substr(equals + 1);
+    const std::optional<BotMode> mode = botModeNamed(name);
+    if (!mode || (equals != std::string::npos && name.empty()))
+        throw UsageError("--autoplay takes no value, =idle or =careless, not \"" + name + "\"");
+    return *mode;
+}
+
 void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     if (arg == "--help" || arg == "-h") line.mode = CommandLine::Mode::Help;
     else if (arg == "--version") line.mode = CommandLine::Mode::Version;
     else if (arg == "--headless") setMode(line, CommandLine::Mode::Headless);
     else if (arg == "--screenshot") line.screenshot = in.valueOf(arg), setMode(line, CommandLine::Mode::Screenshot);
-    else if (arg == "--autoplay") line.autoplay = true;
+    else if (arg == "--autoplay" || arg.starts_with("--autoplay=")) line.autoplay = parseBotMode(arg);
+    else if (arg == "--record") line.record = in.valueOf(arg);
     else if (arg == "--size") line.size = parseSize(in.valueOf(arg));
     else if (arg == "--scene") line.scene = in.valueOf(arg);
     else if (arg == "--frames") line.frames = parseNumber<long long>(arg, in.valueOf(arg));
@@ -112,10 +122,9 @@ void check(const CommandLine& line) {
     if (line.mode == Mode::Screenshot && line.scene.empty()) throw UsageError("--screenshot needs --scene NAME");
     if (line.mode == Mode::Play && (line.frames || line.seconds))
         throw UsageError("--frames and --seconds go with --headless or --screenshot");
-    if (line.mode != Mode::Headless && (!line.inspect.empty() || line.script))
-        throw UsageError("--inspect and --script go with --headless");
-    if (line.mode == Mode::Headless && (line.autoplay || line.size))
-        throw UsageError("--autoplay and --size go with the window or --screenshot");
+    if (line.mode != Mode::Headless && (!line.inspect.empty() || line.script || line.record))
+        throw UsageError("--inspect, --script and --record go with --headless");
+    if (line.mode == Mode::Headless && line.size) throw UsageError("--size goes with the window or --screenshot");
 }
 
 } // namespace
@@ -149,19 +158,22 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::usage() {
     return "usage:\n"
-           "  vellorin [--scene NAME] [--size WxH] [--autoplay] [--data-dir DIR] [--content DIR]\n"
+           "  vellorin [--scene NAME] [--size WxH] [--autoplay[=MODE]] [--data-dir DIR] [--content DIR]\n"
            "                                                   play in a window (F11: full screen)\n"
            "  vellorin --headless --scene NAME [--frames N | --seconds S] [--seed N]\n"
-           "           [--data-dir DIR] [--content DIR] [--inspect NAME]... [--script FILE]\n"
-           "                                                   run without a window at 1/60 s a frame\n"
-           "  vellorin --screenshot FILE.png --scene NAME [--frames N | --seconds S] [--autoplay]\n"
+           "           [--data-dir DIR] [--content DIR] [--inspect NAME]... [--script FILE] [--record FILE]\n"
+           "           [--autoplay[=MODE]]                    run without a window at 1/60 s a frame\n"
+           "  vellorin --screenshot FILE.png --scene NAME [--frames N | --seconds S] [--autoplay[=MODE]]\n"
            "           [--size WxH] [--seed N] [--data-dir DIR] [--content DIR]\n"
            "                                                   draw S seconds at 1/60 s a frame, save the last\n"
            "  vellorin prefs dump | get KEY | set KEY int|string VALUE [--data-dir DIR]\n"
            "                                                   read or edit the saved preferences\n"
            "  vellorin check [SCENE]... [--content DIR]         check scene and template files\n"
            "  vellorin analytics [--data-dir DIR]              events by name and the mission funnel\n"
-           "  vellorin --help | --version\n";
+           "  vellorin --help | --version\n"
+           "--autoplay lets the QA bot play every mission scene (MODE: idle never touches, careless shoots\n"
+           "bodies and skips kits); headless, it plays until the result and ends with\n"
+           "\"result: victory|defeat kills=K shots=S seconds=T cash=C\".\n";
 }
 
 } // namespace vellorin

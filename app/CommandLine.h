@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "qa/BotMode.h"
+
 namespace vellorin {
 
 struct UsageError : std::runtime_error {
@@ -34,7 +36,8 @@ struct CommandLine {
     std::vector<std::string> inspect;    // --inspect, repeatable
     std::optional<std::string> script;   // --script: an input script played from the first frame of the scene
     std::string screenshot;              // --screenshot FILE.png
-    bool autoplay = false;               // --autoplay: the bot plays
+    std::optional<BotMode> autoplay;     // --autoplay[=idle|careless]: the QA bot plays the mission scenes
+    std::optional<std::string> record;   // --record FILE: the run's input, saved as an input script
     std::optional<Size> size;            // --size WIDTHxHEIGHT of the window or the screenshot
 
     // prefs dump | get KEY | set KEY int|string VALUE

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <optional>
 #include <thread>
 
 #include <SDL.h>
 
-#include "app/AutoPlayer.h"
 #include "app/DesktopSession.h"
 #include "app/SdlAudioOutput.h"
 #include "app/SdlClipboard.h"
@@ -22,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "qa/MissionBot.h"
 
 namespace vellorin {
 namespace {
@@ -76,10 +75,8 @@ PointerSpace pointerSpace(const GameWindow& window) {
 
 class WindowLoop {
 public:
-    WindowLoop(DesktopSession& session, const CommandLine& line, SdlAudioOutput* sound)
-        : session_(session), sound_(sound), space_(pointerSpace(session.window())) {
-        if (line.autoplay) bot_.emplace(session.controls());
-    }
+    WindowLoop(DesktopSession& session, SdlAudioOutput* sound)
+        : session_(session), sound_(sound), space_(pointerSpace(session.window())) {}
 
     void showNotice(std::string message) {
         notice_ = std::move(message);
@@ -101,7 +98,6 @@ public:
             const Clock::time_point now = Clock::now();
             const double seconds = std::min(std::chrono::duration<double>(now - last).count(), longestFrame);
             last = now;
-            if (bot_) bot_->update(botSeconds_ += seconds, world.screen());
             world.step(static_cast<float>(seconds));
             keepAwake();
             if (!session_.window().vsync()) pace(now);
@@ -168,8 +164,6 @@ private:
     DesktopSession& session_;
     SdlAudioOutput* sound_;
     PointerSpace space_;
-    std::optional<AutoPlayer> bot_;
-    double botSeconds_ = 0.0;
     bool focused_ = true;
     bool screenKeptOn_ = true; // SDL keeps the screen on while it runs until told otherwise
     std::string notice_;
@@ -186,7 +180,8 @@ int runWindowed(const CommandLine& line, std::ostream&, std::ostream& err) {
     app.setClipboard(std::make_unique<SdlClipboard>());
     std::string why;
     std::unique_ptr<SdlAudioOutput> sound = SdlAudioOutput::open(AudioSystem::of(world), why);
-    WindowLoop loop(*session, line, sound.get());
+    if (line.autoplay) MissionBot::install(world, *line.autoplay, line.seed);
+    WindowLoop loop(*session, sound.get());
     if (sound) AudioSystem::of(world).setBackend(std::move(sound));
     else Log::warning(why + "; the game plays without sound");
     int status = 0;
@@ -206,6 +201,7 @@ int runScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err)
     std::unique_ptr<DesktopSession> session = DesktopSession::start(line, windowOptions(line, true), err);
     if (!session) return 1;
     World& world = session->world();
+    if (line.autoplay) MissionBot::install(world, *line.autoplay, line.seed);
     try {
         session->scenes().loadNow(line.scene);
     } catch (const ContentError& e) {
@@ -214,11 +210,8 @@ int runScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err)
     }
     long long frames = line.frames ? *line.frames : std::llround(line.seconds.value_or(1.0) / fixedFrame);
     frames = std::max(frames, 1LL); // a picture needs a frame
-    std::optional<AutoPlayer> bot;
-    if (line.autoplay) bot.emplace(session->controls());
     long long drawn = 0;
     for (; drawn < frames && !world.quitRequested(); ++drawn) {
-        if (bot) bot->update(static_cast<double>(drawn) * fixedFrame, world.screen());
         world.step(fixedFrame);
     }
     world.quit();

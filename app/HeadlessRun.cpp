@@ -12,16 +12,22 @@
 #include "app/StartUp.h"
 #include "engine/base/Component.h"
 #include "engine/base/World.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
+#include "qa/MissionBot.h"
+#include "qa/MissionWatch.h"
 
 namespace vellorin {
 
 namespace {
 
 constexpr float frameSeconds = 1.0f / 60.0f;
+// A bot run without a length of its own gives up after this much play.
+constexpr long long resultLimitSeconds = 600;
+constexpr long long resultLimitFrames = resultLimitSeconds * 60;
 
 long long framesToRun(const CommandLine& line) {
     if (line.frames) return *line.frames;
@@ -76,6 +82,34 @@ std::optional<InputScriptParse> readScript(const std::string& path, std::ostream
     return parsed;
 }
 
+void runFrames(World& world, long long frames) {
+    for (long long i = 0; i < frames && !world.quitRequested(); ++i) world.step(frameSeconds);
+}
+
+// The bot plays until the mission's result is known; with a length given, the run goes on to its end (a script
+// may go on through the menus) and the result must have come by then.
+int playForResult(World& world, const CommandLine& line, const MissionWatch& watch, std::ostream& err) {
+    if (line.frames || line.seconds) {
+        runFrames(world, framesToRun(line));
+        if (watch.decided()) return 0;
+        err << "vellorin: no mission result within the run\n";
+        return 1;
+    }
+    if (!watch.inMission()) {
+        err << "vellorin: --autoplay needs a mission scene, and \"" << line.scene
+            << "\" has no GameController (give --seconds or --frames to play on into one)\n";
+        return 1;
+    }
+    for (long long i = 0; !watch.decided() && !world.quitRequested(); ++i) {
+        if (i >= resultLimitFrames) {
+            err << "vellorin: no mission result after " << resultLimitSeconds << " s of play\n";
+            return 1;
+        }
+        world.step(frameSeconds);
+    }
+    return watch.decided() ? 0 : 1;
+}
+
 } // namespace
 
 int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -87,14 +121,26 @@ int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
     try {
         SceneManager& scenes = startUp(world, line);
         openAnalytics(world, line);
+        const MissionWatch* watch = nullptr;
+        if (line.autoplay) {
+            MissionBot::install(world, *line.autoplay, line.seed);
+            watch = &MissionWatch::of(world);
+        }
         scenes.loadNow(line.scene);
         if (script) InputScript::of(world).play(std::move(script->actions), *line.script);
-        const long long frames = framesToRun(line);
-        for (long long i = 0; i < frames && !world.quitRequested(); ++i) world.step(frameSeconds);
+        if (line.record) InputRecorder::of(world).start();
+        int status = 0;
+        if (watch) status = playForResult(world, line, *watch, err);
+        else runFrames(world, framesToRun(line));
         world.quit();
+        if (line.record && !InputRecorder::of(world).writeFile(*line.record)) {
+            err << "vellorin: the input recording " << *line.record << " cannot be written\n";
+            status = 1;
+        }
         for (const auto& name : line.inspect) out << describe(world, name) << "\n";
         out << "scene: " << scenes.activeSceneName() << " (" << scenes.activeSceneIndex() << ")\n";
-        return 0;
+        if (watch && watch->decided()) out << watch->line() << "\n";
+        return status;
     } catch (const ContentError& e) {
         err << e.what() << "\n";
         return 1;

@@ -7,8 +7,9 @@
 
 namespace vellorin {
 
-// Returns the process exit status: 0 when the run finished, 1 when the content could not be loaded or the
-// input script (--script) could not be read or parsed.
+// Returns the process exit status: 0 when the run finished, 1 when the content could not be loaded, the input
+// script (--script) could not be read or parsed, the recording (--record) could not be written, or, with
+// --autoplay, the mission gave no result (or the scene holds no mission and no length was given).
 int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 } // namespace vellorin

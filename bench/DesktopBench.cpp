@@ -1,5 +1,5 @@
-// What a frame of the desktop game costs at 1280 x 720 under Mesa's software OpenGL: the demo range with the bot
-// looking, firing and zooming (scope, night vision), started the way the game starts. Reported per frame: the
+// What a frame of the desktop game costs at 1280 x 720 under Mesa's software OpenGL: the fixture mission with the
+// QA bot looking round, firing and killing, started the way the game starts. Reported per frame: the
 // median and 99th percentile, frames per second, and the split between simulation (everything but drawing) and
 // drawing (the backend's calls, waiting for the GPU at the end of each frame so its work is counted).
 // Without a display it starts a private X server; without that, it draws off screen.
@@ -15,11 +15,11 @@
 
 #include <unistd.h>
 
-#include "app/AutoPlayer.h"
 #include "app/DesktopSession.h"
 #include "app/VirtualDisplay.h"
 #include "app/gl/GlRenderBackend.h"
 #include "engine/scene/SceneManager.h"
+#include "qa/MissionBot.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void BM_DesktopFrame(benchmark::State& state) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     const std::filesystem::path data = std::filesystem::temp_directory_path() / ("vellorin-bench-" + std::to_string(getpid()));
     CommandLine line;
-    line.content = VELLORIN_TEST_FIXTURES "/desktop";
+    line.content = VELLORIN_TEST_FIXTURES "/mission";
     line.dataDir = data.string();
     GameWindow::Options options;
     options.width = static_cast<int>(state.range(0));
@@ -60,16 +60,12 @@ void BM_DesktopFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL 3.3 window");
         return;
     }
-    session->scenes().loadNow("Range");
+    MissionBot::install(session->world(), BotMode::Default, line.seed);
+    session->scenes().loadNow("Level1");
     GlRenderBackend& backend = session->backend();
     backend.setFinishEachFrame(true);
-    AutoPlayer bot(session->controls());
     World& world = session->world();
-    long long frame = 0;
-    const auto step = [&] {
-        bot.update(static_cast<double>(frame++) * frameSeconds, world.screen());
-        world.step(frameSeconds);
-    };
+    const auto step = [&] { world.step(frameSeconds); };
     for (int i = 0; i < 60; ++i) step(); // uploads and first-use costs out of the way
 
     std::vector<double> frames, drawing;
@@ -94,7 +90,7 @@ void BM_DesktopFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 
-// A bot round lasts 8 s of play: 480 frames cover one.
+// 480 frames: the bot turns onto the first soldiers and shoots them.
 BENCHMARK(BM_DesktopFrame)->Args({1280, 720})->Iterations(480)->Unit(benchmark::kMillisecond);
 
 } // namespace

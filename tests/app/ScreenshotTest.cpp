@@ -1,6 +1,6 @@
 // Screenshots drawn by the real OpenGL renderer under a private X server (Xvfb, Mesa's software GL), judged by
-// pixel statistics: the fixture scene's sky and canvas text; the range with the bot: health text and crosshair,
-// then the scope over the screen once it has zoomed; light, shadow and fog; a camera drawn on demand over the
+// pixel statistics: the fixture scene's sky and canvas text; the fixture mission with the QA bot: the view
+// turned onto the soldiers, then the victory menu; light, shadow and fog; a camera drawn on demand over the
 // interface; the camera effects in their own viewports.
 #include <gtest/gtest.h>
 
@@ -53,8 +53,6 @@ private:
 bool dark(glm::ivec3 c) { return std::max({c.r, c.g, c.b}) < 110; }
 bool black(glm::ivec3 c) { return std::max({c.r, c.g, c.b}) < 25; }
 bool white(glm::ivec3 c) { return std::min({c.r, c.g, c.b}) > 215; }
-// Red over whatever lies behind: the crosshair is drawn see-through and small screens shrink its strokes.
-bool red(glm::ivec3 c) { return c.r > c.g + 35 && c.r > c.b + 35; }
 bool grey(glm::ivec3 c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12 && c.r > 30 && c.r < 220;
 }
@@ -99,6 +97,7 @@ protected:
     const fs::path dir = fs::temp_directory_path() / ("vellorin-shots-" + std::to_string(::getpid()));
     const std::string fixtures = VELLORIN_TEST_FIXTURES "/content";
     const std::string desktop = VELLORIN_TEST_FIXTURES "/desktop";
+    const std::string mission = VELLORIN_TEST_FIXTURES "/mission";
     std::string skipped;
 };
 
@@ -115,22 +114,24 @@ TEST_F(ScreenshotTest, TheFixtureSceneShowsItsSkyAndItsCanvasText) {
     EXPECT_EQ(shot->count(dark) - inBox, 0) << "nothing else on the sky is dark";
 }
 
-TEST_F(ScreenshotTest, TheBotsRangeShowsHealthAndCrosshairThenTheScopeOnceZoomed) {
-    auto looking = shoot(desktop, "Range", "1", true);
-    if (!looking) GTEST_SKIP() << skipped;
-    const int total = looking->width() * looking->height();
-    EXPECT_GT(looking->count(0, 0, 160, 45, white), 30) << "\"100%\" at the top left";
-    EXPECT_GT(looking->count(300, 178, 317, 182, red), 5) << "the crosshair's left arm";
-    EXPECT_GT(looking->count(323, 178, 340, 182, red), 5) << "and its right arm";
-    EXPECT_LT(looking->count(black), total / 20) << "no scope yet";
+// The fixture mission starts looking level, over the soldiers' heads; the bot turns the view down onto them
+// within half a second, and once it has shot them all the victory menu replaces the view.
+TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiersAndEndsOnTheVictoryMenu) {
+    auto level = shoot(mission, "Level1", "0.5", false);
+    if (!level) GTEST_SKIP() << skipped;
+    const auto ground = [](glm::ivec3 c) { return c.r > c.b + 20; };
+    const int strip = 20 * 70; // right of the aim area, above the fixture's horizon
+    EXPECT_LT(level->count(515, 130, 535, 200, ground), strip / 10) << "sky there while the view is level";
 
-    auto zoomed = shoot(desktop, "Range", "3", true);
-    ASSERT_TRUE(zoomed);
-    EXPECT_GT(zoomed->count(black), total * 45 / 100) << "the scope's mask and side bars cover the screen";
-    const glm::dvec3 glass = zoomed->mean(290, 150, 350, 210);
-    EXPECT_GT(glass.g, glass.r + 40) << "night vision through the glass";
-    EXPECT_GT(glass.g, glass.b + 30);
-    EXPECT_EQ(zoomed->count(300, 178, 317, 182, red), 0) << "the crosshair gives way to the scope";
+    auto looking = shoot(mission, "Level1", "0.5", true);
+    ASSERT_TRUE(looking);
+    EXPECT_GT(looking->count(515, 130, 535, 200, ground), strip * 9 / 10) << "ground there once the bot looks down";
+
+    auto won = shoot(mission, "Level1", "8", true);
+    ASSERT_TRUE(won);
+    const int total = won->width() * won->height();
+    EXPECT_GT(won->count(black), total * 8 / 10) << "the player is switched off behind the menu";
+    EXPECT_GT(won->count(115, 200, 155, 222, grey), 10) << "the total, \" 390\", in the menu's figures";
 }
 
 // Seen from straight above: the sun comes in from the left at 45 degrees, so a wall throws a shadow as wide as it

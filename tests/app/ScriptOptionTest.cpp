@@ -32,7 +32,7 @@ protected:
 TEST_F(ScriptOptionTest, GoesOnlyWithHeadlessRunsAndNeedsAFile) {
     const Outcome windowed = run({"--script", write("empty.script", "")});
     EXPECT_EQ(windowed.status, 2) << windowed.out;
-    EXPECT_NE(windowed.out.find("--script go with --headless"), std::string::npos) << windowed.out;
+    EXPECT_NE(windowed.out.find("--script and --record go with --headless"), std::string::npos) << windowed.out;
     const Outcome bare = run({"--headless", "--scene", "Sample", "--script"});
     EXPECT_EQ(bare.status, 2) << bare.out;
     EXPECT_NE(bare.out.find("--script needs a value"), std::string::npos) << bare.out;

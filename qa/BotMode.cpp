@@ -1,0 +1,21 @@
+#include "qa/BotMode.h"
+
+namespace vellorin {
+
+std::optional<BotMode> botModeNamed(std::string_view name) {
+    if (name.empty() || name == "default") return BotMode::Default;
+    if (name == "idle") return BotMode::Idle;
+    if (name == "careless") return BotMode::Careless;
+    return std::nullopt;
+}
+
+std::string_view botModeName(BotMode mode) {
+    switch (mode) {
+    case BotMode::Idle: return "idle";
+    case BotMode::Careless: return "careless";
+    case BotMode::Default: break;
+    }
+    return "default";
+}
+
+} // namespace vellorin
