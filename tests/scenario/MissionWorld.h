@@ -27,7 +27,9 @@ inline const std::string missionContent = VELLORIN_TEST_FIXTURES "/mission";
 
 class MissionWorld : public ::testing::Test {
 protected:
-    MissionWorld() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, missionContent)) {
+    // Any content folder whose "Level1" carries the real player rig; the mission fixture by default.
+    explicit MissionWorld(const std::string& content = missionContent)
+        : prefs(Prefs::inMemory()), scenes(setUpWorld(world, content)) {
         resetMissionState();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
