@@ -89,7 +89,7 @@ BotMode parseBotMode(const std::string& arg) {
     const std::string name = equals == std::string::npos ? "" : arg.substr(equals + 1);
     const std::optional<BotMode> mode = botModeNamed(name);
     if (!mode || (equals != std::string::npos && name.empty()))
-        throw UsageError("--autoplay takes no value, =idle or =careless, not \"" + name + "\"");
+        throw UsageError("--autoplay takes no value, =idle, =careless or =watch, not \"" + name + "\"");
     return *mode;
 }
 
@@ -171,8 +171,9 @@ std::string CommandLine::usage() {
            "  vellorin check [SCENE]... [--content DIR]         check scene and template files\n"
            "  vellorin analytics [--data-dir DIR]              events by name and the mission funnel\n"
            "  vellorin --help | --version\n"
-           "--autoplay lets the QA bot play every mission scene (MODE: idle never touches, careless shoots\n"
-           "bodies and skips kits); headless, it plays until the result and ends with\n"
+           "--autoplay lets the QA bot play every mission scene (MODE: idle gets past the intro and help but\n"
+           "never fires, careless shoots bodies and skips kits, watch only waits for the result); headless,\n"
+           "it plays until the result and ends with\n"
            "\"result: victory|defeat kills=K shots=S seconds=T cash=C\".\n";
 }
 

@@ -45,8 +45,15 @@ void RandomDeathAnims::playDeathClip() {
 }
 
 void RandomDeathAnims::AddScoreNow() {
+    if (!AddScore) return;
     GameObject* hub = world().find(objects::GameController);
-    if (!hub || !AddScore) return;
+    // The bullet camera switches the controller's object off while it rides; a kill due then counts once the
+    // controller is back instead of being lost.
+    if (!hub && GameController::instance) {
+        invoke("AddScoreNow", retryAfter);
+        return;
+    }
+    if (!hub) return;
     if (auto* controller = hub->getComponent<GameController>()) controller->enemyKilled += 1;
 }
 

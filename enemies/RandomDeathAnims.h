@@ -26,6 +26,8 @@ public:
     void AddScoreNow();
 
 private:
+    static constexpr float retryAfter = 0.5f; // seconds, while the controller's object is switched off
+
     void playDeathClip();
 };
 

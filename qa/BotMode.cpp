@@ -6,6 +6,7 @@ std::optional<BotMode> botModeNamed(std::string_view name) {
     if (name.empty() || name == "default") return BotMode::Default;
     if (name == "idle") return BotMode::Idle;
     if (name == "careless") return BotMode::Careless;
+    if (name == "watch") return BotMode::Watch;
     return std::nullopt;
 }
 
@@ -13,6 +14,7 @@ std::string_view botModeName(BotMode mode) {
     switch (mode) {
     case BotMode::Idle: return "idle";
     case BotMode::Careless: return "careless";
+    case BotMode::Watch: return "watch";
     case BotMode::Default: break;
     }
     return "default";

@@ -1,5 +1,7 @@
-// How the QA bot plays: properly (head shots first, kits when low), not at all, or carelessly (bodies only, no
-// kits). Named on the command line as --autoplay, --autoplay=idle and --autoplay=careless.
+// How the QA bot plays: properly (head shots first, kits when low); idly (past the intro and the first-play help
+// like anyone, then never a shot, an aim or a kit); carelessly (bodies only, no kits); or not at all, only
+// watching for the result (to replay a recorded run). Named on the command line as --autoplay,
+// --autoplay=idle, --autoplay=careless and --autoplay=watch.
 #pragma once
 
 #include <optional>
@@ -7,7 +9,7 @@
 
 namespace vellorin {
 
-enum class BotMode { Default, Idle, Careless };
+enum class BotMode { Default, Idle, Careless, Watch };
 
 // "" is the default mode; an unknown name gives none.
 std::optional<BotMode> botModeNamed(std::string_view name);

@@ -91,7 +91,7 @@ void MissionBot::sceneLoaded(World&) {
 
 void MissionBot::beforeSample(World&, Input& input) {
     liftTaps(input);
-    if (mode_ == BotMode::Idle) return;
+    if (mode_ == BotMode::Watch) return;
     if (!watch_.inMission() || watch_.decided() || GameController::isGameOver || GameController::isMissionComplete) {
         liftAim(input);
         return;
@@ -100,7 +100,7 @@ void MissionBot::beforeSample(World&, Input& input) {
 }
 
 void MissionBot::play(Input& input) {
-    if (skipIntro(input) || followHelp(input) || GameController::isPause) {
+    if (skipIntro(input) || followHelp(input) || GameController::isPause || mode_ == BotMode::Idle) {
         liftAim(input);
         return;
     }

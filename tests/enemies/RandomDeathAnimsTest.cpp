@@ -60,6 +60,22 @@ TEST_F(RandomDeathAnimsTest, AKillCountsFourSecondsAfterTheBodyIsMadeAndOnlyOnce
     EXPECT_EQ(controller->enemyKilled, 1);
 }
 
+TEST_F(RandomDeathAnimsTest, AKillDueWhileTheControllerIsSwitchedOffCountsOnceItIsBack) {
+    controller->gameObject().setActive(true);
+    GameController::instance = Ref<GameController>(controller);
+    body(true);
+    run(3.0f);
+    controller->gameObject().setActive(false); // the bullet camera rides from 3 s to 6 s
+    run(3.0f);
+    EXPECT_EQ(controller->enemyKilled, 0);
+    controller->gameObject().setActive(true);
+    run(0.6f);
+    EXPECT_EQ(controller->enemyKilled, 1);
+    run(3.0f);
+    EXPECT_EQ(controller->enemyKilled, 1) << "counted once";
+    GameController::instance = {};
+}
+
 TEST_F(RandomDeathAnimsTest, ABodyMadeWithoutScoreNeverCounts) {
     body(false);
     run(5.0f);

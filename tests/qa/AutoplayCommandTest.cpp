@@ -52,7 +52,7 @@ TEST_F(AutoplayCommandTest, ARecordedRunReplayedFromItsScriptEndsTheSame) {
     ASSERT_EQ(first.status, 0) << first.out;
     ASSERT_TRUE(fs::file_size(recording) > 0);
 
-    std::vector<std::string> replayed{"--autoplay=idle", "--script", recording};
+    std::vector<std::string> replayed{"--autoplay=watch", "--script", recording};
     replayed.insert(replayed.end(), look.begin(), look.end());
     const Outcome again = bot(replayed, "again");
     EXPECT_EQ(again.status, 0) << again.out;
@@ -95,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AutoplayBadUses,
     ::testing::Values(
         BadUse{"UnknownMode", {"--headless", "--scene", "Level1", "--content", mission, "--autoplay=bogus"}, 2,
-               "--autoplay takes no value, =idle or =careless, not \"bogus\""},
+               "--autoplay takes no value, =idle, =careless or =watch, not \"bogus\""},
         BadUse{"SceneWithoutAMission", {"--headless", "--scene", "Sample", "--content", noMission, "--autoplay"}, 1,
                "\"Sample\" has no GameController"},
         // Nobody in the fixture hurts a player who never fires.
-        BadUse{"NoResultInTime", {"--headless", "--scene", "Level1", "--content", mission, "--autoplay=idle"}, 1,
+        BadUse{"NoResultInTime", {"--headless", "--scene", "Level1", "--content", mission, "--autoplay=watch"}, 1,
                "no mission result after 600 s of play"}),
     [](const auto& test) { return std::string(test.param.name); });
 

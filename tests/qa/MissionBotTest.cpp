@@ -115,8 +115,8 @@ TEST_F(MissionBotTest, ARunningSoldierIsLedAndShot) {
     EXPECT_FALSE(world.find("Soldier1")) << "still running after " << frames << " frames";
 }
 
-TEST_F(MissionBotTest, IdleNeverTouchesTheScreen) {
-    begin(BotMode::Idle, 1);
+TEST_F(MissionBotTest, WatchingNeverTouchesTheScreen) {
+    begin(BotMode::Watch, 1);
     int touched = 0;
     for (int i = 0; i < 600; ++i) {
         step();
@@ -165,6 +165,18 @@ TEST_F(MissionBotTest, TheFirstPlayHelpIsTouchedThroughAndTheMissionStillWon) {
     EXPECT_TRUE(help->leftRightDone && help->zoomDone && help->aimDone && help->fireDone);
     EXPECT_EQ(prefs.getString(prefkeys::FirstTime), "False");
     EXPECT_EQ(watch().result(), MissionWatch::Result::Victory);
+}
+
+TEST_F(MissionBotTest, IdleGetsThroughTheFirstPlayHelpWithoutEverFiring) {
+    begin(BotMode::Idle, 1);
+    world.createObject("GamePlayHelp").addComponent<GamePlayHelp>();
+    run(40.0f);
+    const GamePlayHelp* help = world.findObjectOfType<GamePlayHelp>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->fireDone) << "the help's last step is touched too";
+    EXPECT_FALSE(FPSInputController::firstFire);
+    EXPECT_EQ(watch().shots(), 0);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), 3);
 }
 
 // The victory menu's replay loads the mission again: the bot plays it again and the watch scores it afresh.

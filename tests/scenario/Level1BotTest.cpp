@@ -1,6 +1,6 @@
 // The QA bot on the real first mission (content/), through the binary: it wins with several seeds, the coins grow
 // by exactly 30 per kill plus 300, the mission is marked cleared and reported, and a recorded run replays from its
-// script to the same end.
+// script to the same end; an idle player loses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,7 +70,7 @@ TEST_P(Level1ReplayTest, ARecordedWinReplaysToTheSameEnd) {
     const Outcome played = play(first);
     ASSERT_EQ(played.status, 0) << played.out;
     fs::remove_all(dir / "save");
-    std::vector<std::string> second{"--autoplay=idle", "--script", recording};
+    std::vector<std::string> second{"--autoplay=watch", "--script", recording};
     second.insert(second.end(), look.begin(), look.end());
     const Outcome replayed = play(second);
     EXPECT_EQ(replayed.status, 0) << replayed.out;
@@ -79,6 +79,31 @@ TEST_P(Level1ReplayTest, ARecordedWinReplaysToTheSameEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seed, Level1ReplayTest, ::testing::Values(7));
+
+// A first-time player who gets through the help and then never fires is found by the alarm soldier and killed.
+class Level1IdleTest : public Level1BotTest {};
+
+TEST_P(Level1IdleTest, AnIdlePlayerLosesAndTheFailureIsRecorded) {
+    const Outcome run = play({"--autoplay=idle", "--seed", std::to_string(GetParam())});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const Result r = parse(run.out);
+    EXPECT_EQ(r.outcome, "defeat") << run.out;
+    EXPECT_EQ(r.kills, 0);
+    EXPECT_EQ(r.shots, 0);
+    EXPECT_EQ(r.cash, 0);
+    EXPECT_EQ(app_test::run({"prefs", "get", "FirstTime", "--data-dir", save()}).out, "False\n") << "help done";
+    EXPECT_NE(app_test::run({"prefs", "get", "level1Clear", "--data-dir", save()}).out, "true\n");
+    const AnalyticsRead analytics = readAnalytics(dir / "save" / analyticsFileName);
+    ASSERT_EQ(analytics.error, "");
+    const auto named = [&](const char* name) {
+        return std::any_of(analytics.events.begin(), analytics.events.end(),
+                           [&](const AnalyticsEvent& e) { return e.name == name; });
+    };
+    EXPECT_TRUE(named("Mission1Failed"));
+    EXPECT_FALSE(named("Mission1Completed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Level1IdleTest, ::testing::Values(1, 2));
 
 } // namespace
 } // namespace vellorin::testing
