@@ -122,8 +122,8 @@ void check(const CommandLine& line) {
     if (line.mode == Mode::Screenshot && line.scene.empty()) throw UsageError("--screenshot needs --scene NAME");
     if (line.mode == Mode::Play && (line.frames || line.seconds))
         throw UsageError("--frames and --seconds go with --headless or --screenshot");
-    if (line.mode != Mode::Headless && (!line.inspect.empty() || line.script || line.record))
-        throw UsageError("--inspect, --script and --record go with --headless");
+    if (line.mode != Mode::Headless && (!line.inspect.empty() || line.record))
+        throw UsageError("--inspect and --record go with --headless");
     if (line.mode == Mode::Headless && line.size) throw UsageError("--size goes with the window or --screenshot");
 }
 
@@ -158,13 +158,13 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::usage() {
     return "usage:\n"
-           "  vellorin [--scene NAME] [--size WxH] [--autoplay[=MODE]] [--data-dir DIR] [--content DIR]\n"
-           "                                                   play in a window (F11: full screen)\n"
+           "  vellorin [--scene NAME] [--size WxH] [--autoplay[=MODE]] [--script FILE] [--data-dir DIR]\n"
+           "           [--content DIR]                        play in a window (F11: full screen)\n"
            "  vellorin --headless --scene NAME [--frames N | --seconds S] [--seed N]\n"
            "           [--data-dir DIR] [--content DIR] [--inspect NAME]... [--script FILE] [--record FILE]\n"
            "           [--autoplay[=MODE]]                    run without a window at 1/60 s a frame\n"
            "  vellorin --screenshot FILE.png --scene NAME [--frames N | --seconds S] [--autoplay[=MODE]]\n"
-           "           [--size WxH] [--seed N] [--data-dir DIR] [--content DIR]\n"
+           "           [--script FILE] [--size WxH] [--seed N] [--data-dir DIR] [--content DIR]\n"
            "                                                   draw S seconds at 1/60 s a frame, save the last\n"
            "  vellorin prefs dump | get KEY | set KEY int|string VALUE [--data-dir DIR]\n"
            "                                                   read or edit the saved preferences\n"

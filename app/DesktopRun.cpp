@@ -11,6 +11,7 @@
 #include "app/SdlAudioOutput.h"
 #include "app/SdlClipboard.h"
 #include "app/SdlEventFeed.h"
+#include "app/StartUp.h"
 #include "app/gl/GlRenderBackend.h"
 #include "app/text/TrueTypeFont.h"
 #include "engine/app/Application.h"
@@ -172,6 +173,8 @@ private:
 } // namespace
 
 int runWindowed(const CommandLine& line, std::ostream&, std::ostream& err) {
+    std::optional<InputScriptParse> script;
+    if (line.script && !(script = readScript(*line.script, err))) return 1;
     std::unique_ptr<DesktopSession> session = DesktopSession::start(line, windowOptions(line, false), err);
     if (!session) return 1;
     World& world = session->world();
@@ -187,6 +190,7 @@ int runWindowed(const CommandLine& line, std::ostream&, std::ostream& err) {
     int status = 0;
     try {
         session->scenes().loadNow(startScene(line, session->scenes()));
+        playScript(world, line, script);
     } catch (const ContentError& e) {
         err << e.what() << "\n";
         loop.showNotice(e.what());
@@ -198,12 +202,15 @@ int runWindowed(const CommandLine& line, std::ostream&, std::ostream& err) {
 }
 
 int runScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    std::optional<InputScriptParse> script;
+    if (line.script && !(script = readScript(*line.script, err))) return 1;
     std::unique_ptr<DesktopSession> session = DesktopSession::start(line, windowOptions(line, true), err);
     if (!session) return 1;
     World& world = session->world();
     if (line.autoplay) MissionBot::install(world, *line.autoplay, line.seed);
     try {
         session->scenes().loadNow(line.scene);
+        playScript(world, line, script);
     } catch (const ContentError& e) {
         err << e.what() << "\n";
         return 1;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <memory>
 #include <sstream>
@@ -64,24 +63,6 @@ std::string describe(const World& world, const std::string& name) {
     return line.str();
 }
 
-// The script is read before anything runs, so a bad one stops the run with the file and line named.
-std::optional<InputScriptParse> readScript(const std::string& path, std::ostream& err) {
-    std::error_code ignored;
-    std::ifstream file(path);
-    if (!std::filesystem::is_regular_file(path, ignored) || !file) {
-        err << "vellorin: input script " << path << " cannot be read\n";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    InputScriptParse parsed = InputScript::parse(text.str(), path);
-    if (!parsed.ok()) {
-        err << "vellorin: " << parsed.error << "\n";
-        return std::nullopt;
-    }
-    return parsed;
-}
-
 void runFrames(World& world, long long frames) {
     for (long long i = 0; i < frames && !world.quitRequested(); ++i) world.step(frameSeconds);
 }
@@ -127,7 +108,7 @@ int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
             watch = &MissionWatch::of(world);
         }
         scenes.loadNow(line.scene);
-        if (script) InputScript::of(world).play(std::move(script->actions), *line.script);
+        playScript(world, line, script);
         if (line.record) InputRecorder::of(world).start();
         int status = 0;
         if (watch) status = playForResult(world, line, *watch, err);

@@ -1,5 +1,8 @@
 #include "app/StartUp.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "core/GameTypes.h"
 #include "engine/Engine.h"
 #include "engine/base/TypeRegistry.h"
@@ -26,6 +29,27 @@ SceneManager& startUp(World& world, const CommandLine& line) {
     const std::filesystem::path content = line.content ? std::filesystem::path(*line.content) : SceneManager::defaultContentRoot();
     registerGameTypes(TypeRegistry::global());
     return setUpWorld(world, content);
+}
+
+std::optional<InputScriptParse> readScript(const std::string& path, std::ostream& err) {
+    std::error_code ignored;
+    std::ifstream file(path);
+    if (!std::filesystem::is_regular_file(path, ignored) || !file) {
+        err << "vellorin: input script " << path << " cannot be read\n";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    InputScriptParse parsed = InputScript::parse(text.str(), path);
+    if (!parsed.ok()) {
+        err << "vellorin: " << parsed.error << "\n";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+void playScript(World& world, const CommandLine& line, std::optional<InputScriptParse>& script) {
+    if (script) InputScript::of(world).play(std::move(script->actions), *line.script);
 }
 
 } // namespace vellorin

@@ -104,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"HeadlessAndScreenshot", {"--headless", "--scene", "S", "--screenshot", "x.png"}, "not both"},
                       BadArgs{"TinySize", {"--screenshot", "x.png", "--scene", "S", "--size", "10x10"}, "--size needs sides"},
                       BadArgs{"SizeWithoutHeight", {"--size", "1280"}, "--size needs WIDTHxHEIGHT"},
-                      BadArgs{"InspectInAScreenshot", {"--screenshot", "x.png", "--scene", "S", "--inspect", "A"}, "--inspect, --script and --record go with --headless"},
+                      BadArgs{"InspectInAScreenshot", {"--screenshot", "x.png", "--scene", "S", "--inspect", "A"}, "--inspect and --record go with --headless"},
                       BadArgs{"SecondsInTheWindow", {"--seconds", "2"}, "go with --headless or --screenshot"},
                       BadArgs{"SizeHeadless", {"--headless", "--scene", "S", "--size", "640x360"}, "--size goes with"},
-                      BadArgs{"RecordInTheWindow", {"--record", "r.script"}, "--record go with --headless"},
+                      BadArgs{"RecordInTheWindow", {"--record", "r.script"}, "--inspect and --record go with --headless"},
                       BadArgs{"UnknownBotMode", {"--headless", "--scene", "S", "--autoplay=bogus"}, "not \"bogus\""},
                       BadArgs{"EmptyBotMode", {"--headless", "--scene", "S", "--autoplay="}, "--autoplay takes"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -1,5 +1,5 @@
-// The headless run's input script option and the analytics file beside the save: a script that cannot be read
-// or parsed stops the run before its first frame with the file (and line) named.
+// The input script option and the analytics file beside the save: a script that cannot be read or parsed stops
+// the run, headless, in the window or for a screenshot, before its first frame with the file (and line) named.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,10 +29,7 @@ protected:
     const std::string content = VELLORIN_TEST_FIXTURES "/content";
 };
 
-TEST_F(ScriptOptionTest, GoesOnlyWithHeadlessRunsAndNeedsAFile) {
-    const Outcome windowed = run({"--script", write("empty.script", "")});
-    EXPECT_EQ(windowed.status, 2) << windowed.out;
-    EXPECT_NE(windowed.out.find("--script and --record go with --headless"), std::string::npos) << windowed.out;
+TEST_F(ScriptOptionTest, NeedsAFile) {
     const Outcome bare = run({"--headless", "--scene", "Sample", "--script"});
     EXPECT_EQ(bare.status, 2) << bare.out;
     EXPECT_NE(bare.out.find("--script needs a value"), std::string::npos) << bare.out;
@@ -45,6 +42,20 @@ TEST_F(ScriptOptionTest, AScriptThatCannotBeReadStopsTheRunNamingTheFile) {
         EXPECT_NE(o.out.find("input script " + script + " cannot be read"), std::string::npos) << o.out;
         EXPECT_EQ(o.out.find("scene: "), std::string::npos) << "no frame ran: " << o.out;
     }
+}
+
+TEST_F(ScriptOptionTest, TheWindowAndTheScreenshotReadTheScriptBeforeTheyOpen) {
+    const std::string script = write("bad.script", "at soon tap 10 10\n");
+    const std::vector<std::vector<std::string>> runs{
+        {"--scene", "Sample", "--script", script},
+        {"--screenshot", (dir / "x.png").string(), "--scene", "Sample", "--script", script}};
+    for (std::vector<std::string> args : runs) {
+        args.insert(args.end(), {"--content", content, "--data-dir", dir.string()});
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 1) << o.out;
+        EXPECT_NE(o.out.find(script + ":1: field \"time\""), std::string::npos) << o.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 
 TEST_F(ScriptOptionTest, AScriptThatDoesNotParseStopsTheRunNamingTheFileAndLine) {
