@@ -37,6 +37,7 @@
 #include "enemies/FiringScript.h"
 #include "enemies/LeaderAddressSwitcher.h"
 #include "enemies/LeaderAddressing.h"
+#include "enemies/MissionPathMover.h"
 #include "enemies/MobileAttackEnemyAI.h"
 #include "enemies/NewEnemyActivator.h"
 #include "enemies/RandomDeathAnims.h"
@@ -103,6 +104,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<FiringScript>("FiringScript");
     registry.add<MobileAttackEnemyAI>("MobileAttackEnemyAI");
     registry.add<ActivateAI>("ActivateAI");
+    registry.add<MissionPathMover>("MissionPathMover");
     registry.add<ActivateMeAfterEnemyDeath>("ActivateMeAfterEnemyDeath");
     registry.add<ActiveAfterFirstFire>("ActiveAfterFirstFire");
     registry.add<BeforeFireIdleAnims>("BeforeFireIdleAnims");
