@@ -32,6 +32,7 @@
 #include "enemies/velocityMinimizer.h"
 #include "enemies/ChildEnemyDeathCode.h"
 #include "enemies/DestroyWhenNear.h"
+#include "enemies/DogFollowAI.h"
 #include "enemies/EnemyAISwitcher.h"
 #include "enemies/EnemypetrolAI.h"
 #include "enemies/FiringScript.h"
@@ -40,6 +41,7 @@
 #include "enemies/MissionPathMover.h"
 #include "enemies/MobileAttackEnemyAI.h"
 #include "enemies/NewEnemyActivator.h"
+#include "enemies/PrisonerAI.h"
 #include "enemies/RandomDeathAnims.h"
 #include "enemies/SoldierActivation.h"
 #include "enemies/deleteFakeEnemy.h"
@@ -105,6 +107,8 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<MobileAttackEnemyAI>("MobileAttackEnemyAI");
     registry.add<ActivateAI>("ActivateAI");
     registry.add<MissionPathMover>("MissionPathMover");
+    registry.add<DogFollowAI>("DogFollowAI");
+    registry.add<PrisonerAI>("PrisonerAI");
     registry.add<ActivateMeAfterEnemyDeath>("ActivateMeAfterEnemyDeath");
     registry.add<ActiveAfterFirstFire>("ActiveAfterFirstFire");
     registry.add<BeforeFireIdleAnims>("BeforeFireIdleAnims");
