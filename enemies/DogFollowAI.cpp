@@ -75,6 +75,8 @@ void DogFollowAI::attackRun() {
     play(runAnim);
     if (myNavmesh && attackPathStart) {
         myNavmesh->speed = attackRunSpeed;
+        // The heel distance would halt it short of the path start, where the hand-over needs it.
+        myNavmesh->stoppingDistance = 0.0f;
         myNavmesh->SetDestination(attackPathStart->transform().position());
     }
     bark();

@@ -140,6 +140,7 @@ TEST_P(AttackRunTest, RacesBarkingToThePathWhereTheMoverTakesOver) {
     if (GetParam()) FPSInputController::firstFire = true;
     else object("Handler").destroy();
     world.step(frame);
+    if (!GetParam()) world.step(frame); // gone at the end of the frame it was destroyed in
     EXPECT_TRUE(playing("Dog", "dogRun"));
     EXPECT_FLOAT_EQ(agent().speed, 7.0f);
     ASSERT_EQ(barks().size(), 1u) << "barks at once";
@@ -173,9 +174,9 @@ TEST_F(DogFollowAITest, HandOverSwitchesTheSoundSourceOnOnlyWithSoundOn) {
 
 TEST_F(DogFollowAITest, ABarkingDogStaysAndBarksNoFasterThanItsBark) {
     load().goAfterPlayer = false;
-    const glm::vec3 start = object("Dog").transform().position();
-    run(1.0f);
+    run(2.0f);
     EXPECT_TRUE(barks().empty()) << "quiet before the first shot";
+    const glm::vec3 start = object("Dog").transform().position();
     FPSInputController::firstFire = true;
     run(4.0f);
     const std::vector<PlayRecord> heard = barks();
@@ -183,7 +184,7 @@ TEST_F(DogFollowAITest, ABarkingDogStaysAndBarksNoFasterThanItsBark) {
     for (std::size_t i = 1; i < heard.size(); ++i)
         EXPECT_GE(heard[i].frame - heard[i - 1].frame, 48u) << "bark " << i;
     EXPECT_TRUE(playing("Dog", "dogBark"));
-    EXPECT_LT(glm::distance(object("Dog").transform().position(), start), 0.5f);
+    EXPECT_LT(glm::distance(object("Dog").transform().position(), start), 0.1f);
     EXPECT_FALSE(mover().enabled());
 }
 
