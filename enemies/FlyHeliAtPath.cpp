@@ -67,7 +67,7 @@ void FlyHeliAtPath::turnAndFly(const GameObject& point, float dt) {
     if (Rigidbody* body = getComponent<Rigidbody>()) {
         body->MovePosition(body->position() + step);
     } else {
-        reportOnce(NoBody, "heliMovmentSpeed", "the helicopter has no Rigidbody; it is moved by its transform");
+        reportOnce(NoBody, "Rigidbody", "the helicopter has no Rigidbody; it is moved by its transform");
         self.translate(step);
     }
     if (BaseCommanderInfo) BaseCommanderInfo->setActive(true);
