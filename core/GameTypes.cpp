@@ -45,6 +45,16 @@
 #include "enemies/RandomDeathAnims.h"
 #include "enemies/SoldierActivation.h"
 #include "enemies/deleteFakeEnemy.h"
+#include "enemies/VehiclesAi.h"
+#include "enemies/TankTurretRotator.h"
+#include "enemies/RocketPropeller.h"
+#include "enemies/EnemyHeliAI.h"
+#include "enemies/StartHeli.h"
+#include "enemies/SoldierReachHeli.h"
+#include "enemies/FlyHeliAtPath.h"
+#include "enemies/TyreRotator.h"
+#include "enemies/rotatebullet.h"
+#include "enemies/HeliDestroy.h"
 #include "engine/base/TypeRegistry.h"
 #include "frontend/FirstSet.h"
 #include "frontend/FirstTimeChecker.h"
@@ -136,6 +146,16 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<TargetIndicatorScript>("TargetIndicatorScript");
     registry.add<hfhhf>("hfhhf");
     registry.add<velocityMinimizer>("velocityMinimizer");
+    registry.add<VehiclesAi>("VehiclesAi");
+    registry.add<TankTurretRotator>("TankTurretRotator");
+    registry.add<RocketPropeller>("RocketPropeller");
+    registry.add<EnemyHeliAI>("EnemyHeliAI");
+    registry.add<StartHeli>("StartHeli");
+    registry.add<SoldierReachHeli>("SoldierReachHeli");
+    registry.add<FlyHeliAtPath>("FlyHeliAtPath");
+    registry.add<TyreRotator>("TyreRotator");
+    registry.add<rotatebullet>("rotatebullet");
+    registry.add<HeliDestroy>("HeliDestroy");
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
