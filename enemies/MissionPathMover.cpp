@@ -10,6 +10,7 @@
 
 #include "core/GameController.h"
 #include "core/SceneVocabulary.h"
+#include "enemies/TankTurretRotator.h"
 #include "engine/anim/Animation.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
@@ -29,7 +30,6 @@ constexpr float wheelStepDegrees = 50.0f;
 constexpr float rotorStepDegrees = 20.0f;
 constexpr float climberTurn = 3.0f;
 constexpr float dogTurn = 6.0f;
-constexpr const char* turretType = "TankTurretRotator";
 constexpr const char* releasedWalkClip = "mp40WalkWithGun";
 constexpr const char* dogAttackClip = "Attack";
 
@@ -80,10 +80,7 @@ void MissionPathMover::thirdPointRules() {
         Stop();
         if (name == objects::ClimbingSlodier) turnTowardTarget(climberTurn);
         if (name == objects::MovingTank) {
-            Component* turret = nullptr;
-            for (const auto& component : gameObject().components())
-                if (component->type().name == turretType) turret = component.get();
-            if (turret) turret->setEnabled(true);
+            if (auto* turret = getComponent<TankTurretRotator>()) turret->setEnabled(true);
             else reportOnce(NoTurret, "isStopAtThirdPoint", "the tank has no TankTurretRotator to switch on");
         }
     }

@@ -14,6 +14,7 @@
 #include "core/GameController.h"
 #include "core/GameTypes.h"
 #include "enemies/MissionPathMover.h"
+#include "enemies/TankTurretRotator.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/base/GameObject.h"
@@ -26,12 +27,6 @@ namespace vellorin::testing {
 namespace {
 
 constexpr float frame = 1.0f / 60.0f;
-
-// Stands in for the tank's turret component where the game's own is not registered.
-class TurretProbe : public Component {
-public:
-    static void describe(Describe<TurretProbe>&) {}
-};
 
 float headingDegrees(const Transform& t) {
     const glm::vec3 f = t.forward();
@@ -47,8 +42,6 @@ class MissionPathMoverTest : public ::testing::Test {
 protected:
     MissionPathMoverTest() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/pathrules")) {
         registerGameTypes(TypeRegistry::global());
-        if (!TypeRegistry::global().find("TankTurretRotator"))
-            TypeRegistry::global().add<TurretProbe>("TankTurretRotator");
         world.setPrefs(&prefs);
         GameController::isGameOver = false;
         scenes.loadNow("Routes");
@@ -130,7 +123,7 @@ TEST_F(MissionPathMoverTest, TheClimberTurnsTowardThePlayerByHeadingOnlyOnceStop
 
 TEST_F(MissionPathMoverTest, TheTankSwitchesItsTurretOnAtTheThirdWaypoint) {
     GameObject& tank = object("MovingTank");
-    Component& turret = tank.addComponent(*TypeRegistry::global().find("TankTurretRotator"));
+    auto& turret = tank.addComponent<TankTurretRotator>();
     turret.setEnabled(false);
     start("MovingTank");
     run(0.5f);
