@@ -23,10 +23,10 @@
 #include "engine/kit/Gun.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 
-constexpr float frame = 1.0f / 60.0f;
 
 // The input controller as the mission sees it: something to switch on and off.
 class TestInputController : public FPSInputController {
@@ -79,17 +79,10 @@ protected:
     ~CoreWorld() override { resetMissionState(); }
 
     void step() { world.step(frame); }
-    void run(float seconds) {
-        for (int frames = static_cast<int>(std::lround(seconds / frame)); frames > 0; --frames) step();
-    }
-    // Steps until `done` holds, at most `seconds`; the seconds it took, or a negative number.
+    void run(float seconds) { runFor(world, seconds); }
     template <class Done>
     float runUntil(Done done, float seconds) {
-        for (int i = 1; i <= static_cast<int>(std::lround(seconds / frame)); ++i) {
-            step();
-            if (done()) return static_cast<float>(i) * frame;
-        }
-        return -1.0f;
+        return stepUntil(world, done, seconds);
     }
 
     // The splash scene first, as in the game, so the ad manager is there; then the mission, and its first frame.
@@ -123,11 +116,7 @@ protected:
     }
     static bool shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
 
-    GameObject& object(const std::string& name) {
-        GameObject* found = world.find(name);
-        if (!found) throw std::runtime_error("no active object \"" + name + "\"");
-        return *found;
-    }
+    GameObject& object(const std::string& name) { return activeObject(world, name); }
 
     LogCapture log; // the game's debug lines, kept for the tests to read
     Prefs prefs;

@@ -30,11 +30,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
 
 class KennelWorld : public ::testing::Test {
 protected:
@@ -51,27 +51,13 @@ protected:
         PrisonerAI::lockBroken = false;
     }
 
-    void run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / frame)); i < n; ++i) world.step(frame);
-    }
+    void run(float seconds) { runFor(world, seconds); }
     template <class Done>
     bool runUntil(Done done, float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / frame)); i < n; ++i) {
-            world.step(frame);
-            if (done()) return true;
-        }
-        return false;
+        return stepUntil(world, done, seconds) >= 0.0f;
     }
-    GameObject& object(const std::string& name) {
-        GameObject* found = world.find(name);
-        if (!found) throw std::runtime_error("no active object \"" + name + "\"");
-        return *found;
-    }
-    GameObject& anyObject(const std::string& name) {
-        for (const auto& o : world.objects())
-            if (o->name() == name) return *o;
-        throw std::runtime_error("no object \"" + name + "\"");
-    }
+    GameObject& object(const std::string& name) { return activeObject(world, name); }
+    GameObject& anyObject(const std::string& name) { return testing::anyObject(world, name); }
     float apart(const std::string& a, const std::string& b) {
         return glm::distance(object(a).transform().position(), object(b).transform().position());
     }

@@ -22,11 +22,11 @@
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
 
 float headingDegrees(const Transform& t) {
     const glm::vec3 f = t.forward();
@@ -48,17 +48,9 @@ protected:
     }
     ~MissionPathMoverTest() override { GameController::isGameOver = false; }
 
-    GameObject& object(const std::string& name) {
-        GameObject* found = world.find(name);
-        if (!found) throw std::runtime_error("no active object \"" + name + "\"");
-        return *found;
-    }
+    GameObject& object(const std::string& name) { return activeObject(world, name); }
     // Inactive objects too.
-    GameObject& anyObject(const std::string& name) {
-        for (const auto& o : world.objects())
-            if (o->name() == name) return *o;
-        throw std::runtime_error("no object \"" + name + "\"");
-    }
+    GameObject& anyObject(const std::string& name) { return testing::anyObject(world, name); }
     MissionPathMover& start(const std::string& carrier) {
         auto* mover = object(carrier).getComponent<MissionPathMover>();
         if (!mover) throw std::runtime_error("no mover on \"" + carrier + "\"");
@@ -73,9 +65,7 @@ protected:
         mover.currentPoint = point;
         return mover;
     }
-    void run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / frame)); i < n; ++i) world.step(frame);
-    }
+    void run(float seconds) { runFor(world, seconds); }
     float x(const std::string& name) { return object(name).transform().position().x; }
     bool playing(const std::string& carrier, const char* clip) {
         return object(carrier).getComponent<Animation>()->IsPlaying(clip);

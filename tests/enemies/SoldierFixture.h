@@ -23,10 +23,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 
-constexpr float frame = 1.0f / 60.0f;
 
 class SoldierWorld : public ::testing::Test {
 protected:
@@ -54,30 +54,15 @@ protected:
     }
 
     void step() { world.step(frame); }
-    void run(float seconds) {
-        for (int frames = static_cast<int>(std::lround(seconds / frame)); frames > 0; --frames) step();
-    }
-    // Steps until `done` holds, at most `seconds`; the seconds it took, or a negative number.
+    void run(float seconds) { runFor(world, seconds); }
     template <class Done>
     float runUntil(Done done, float seconds) {
-        for (int i = 1; i <= static_cast<int>(std::lround(seconds / frame)); ++i) {
-            step();
-            if (done()) return static_cast<float>(i) * frame;
-        }
-        return -1.0f;
+        return stepUntil(world, done, seconds);
     }
 
-    GameObject& object(const std::string& name) {
-        GameObject* found = world.find(name);
-        if (!found) throw std::runtime_error("no active object \"" + name + "\"");
-        return *found;
-    }
+    GameObject& object(const std::string& name) { return activeObject(world, name); }
     // Inactive objects too.
-    GameObject& anyObject(const std::string& name) {
-        for (const auto& o : world.objects())
-            if (o->name() == name) return *o;
-        throw std::runtime_error("no object \"" + name + "\"");
-    }
+    GameObject& anyObject(const std::string& name) { return testing::anyObject(world, name); }
     Ref<GameObject> point(const std::string& name) { return Ref<GameObject>(&object(name)); }
     float distance(const GameObject& a, const std::string& b) {
         return glm::distance(a.transform().position(), object(b).transform().position());

@@ -21,12 +21,12 @@
 #include "engine/kit/FPSInputController.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 
 class VehiclesWorld : public ::testing::Test {
 protected:
-    static constexpr float frame = 1.0f / 60.0f;
 
     VehiclesWorld() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/vehicles")) {
         clearFlags();
@@ -47,25 +47,14 @@ protected:
         step();
     }
     void step() { world.step(frame); }
-    void run(float seconds) {
-        for (int frames = static_cast<int>(std::lround(seconds / frame)); frames > 0; --frames) step();
-    }
-    // Steps until `done` holds, at most `seconds`; the seconds it took, or a negative number.
+    void run(float seconds) { runFor(world, seconds); }
     template <class Done>
     float runUntil(Done done, float seconds) {
-        for (int i = 1; i <= static_cast<int>(std::lround(seconds / frame)); ++i) {
-            step();
-            if (done()) return static_cast<float>(i) * frame;
-        }
-        return -1.0f;
+        return stepUntil(world, done, seconds);
     }
 
     // Inactive objects too.
-    GameObject& object(const std::string& name) {
-        for (const auto& o : world.objects())
-            if (o->name() == name) return *o;
-        throw std::runtime_error("no object \"" + name + "\"");
-    }
+    GameObject& object(const std::string& name) { return anyObject(world, name); }
     int count(const std::string& name) const {
         int n = 0;
         for (const auto& o : world.objects())

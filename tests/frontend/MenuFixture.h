@@ -38,12 +38,12 @@
 #include "frontend/MenuCommon.h"
 #include "frontend/SelectionLevel.h"
 #include "frontend/menu.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 
 namespace fs = std::filesystem;
 
-constexpr float frame = 1.0f / 60.0f;
 
 // The game's content, with every scene file linked in except the stand-ins written over it.
 class ContentWithStandIns {
@@ -100,17 +100,10 @@ protected:
     ~FrontEndWorld() override { resetFrontEndState(); }
 
     void step() { world.step(frame); }
-    void run(float seconds) {
-        for (int frames = static_cast<int>(std::lround(seconds / frame)); frames > 0; --frames) step();
-    }
-    // Steps until `done` holds, at most `seconds`; the seconds it took, or a negative number.
+    void run(float seconds) { runFor(world, seconds); }
     template <class Done>
     float runUntil(Done done, float seconds) {
-        for (int i = 1; i <= static_cast<int>(std::lround(seconds / frame)); ++i) {
-            step();
-            if (done()) return static_cast<float>(i) * frame;
-        }
-        return -1.0f;
+        return stepUntil(world, done, seconds);
     }
     float secondsUntilScene(const std::string& name, float limit) {
         return runUntil([&] { return scenes.activeSceneName() == name; }, limit);
@@ -137,17 +130,9 @@ protected:
     void backKey() { play("at 0 key Escape\n"); }
 
     bool shown(const std::string& name) const { return world.find(name) != nullptr; }
-    GameObject& object(const std::string& name) {
-        GameObject* found = world.find(name);
-        if (!found) throw std::runtime_error("no active object \"" + name + "\"");
-        return *found;
-    }
+    GameObject& object(const std::string& name) { return activeObject(world, name); }
     // Objects that may be switched off, found anyway.
-    GameObject* anyObject(const std::string& name) const {
-        for (const auto& o : world.objects())
-            if (o->name() == name) return o.get();
-        return nullptr;
-    }
+    GameObject* anyObject(const std::string& name) { return findAny(world, name); }
 
     // What another run of the game would read from the file: only what was saved.
     std::string savedString(const std::string& key) const { return Prefs(prefsFile).getString(key); }

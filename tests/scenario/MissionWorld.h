@@ -20,6 +20,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/kit/PlayerMotor.h"
 #include "engine/kit/TouchArea.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 
@@ -47,17 +48,10 @@ protected:
     }
 
     void step() { world.step(frame); }
-    void run(float seconds) {
-        for (int frames = static_cast<int>(std::lround(seconds / frame)); frames > 0; --frames) step();
-    }
-    // Steps until `done` holds, at most `seconds`; the seconds it took, or a negative number.
+    void run(float seconds) { runFor(world, seconds); }
     template <class Done>
     float runUntil(Done done, float seconds) {
-        for (int i = 1; i <= static_cast<int>(std::lround(seconds / frame)); ++i) {
-            step();
-            if (done()) return static_cast<float>(i) * frame;
-        }
-        return -1.0f;
+        return stepUntil(world, done, seconds);
     }
 
     // Plays `script` and steps until every event of it has been fed.
@@ -94,11 +88,7 @@ protected:
         return {r.x + r.width * 0.5f, static_cast<float>(world.screen().height) - (r.y + r.height * 0.5f)};
     }
 
-    GameObject& object(const std::string& name) {
-        GameObject* found = world.find(name);
-        if (!found) throw std::runtime_error("no active object \"" + name + "\"");
-        return *found;
-    }
+    GameObject& object(const std::string& name) { return activeObject(world, name); }
     // Objects of this name that are not on their way out, active or not.
     int count(const std::string& name) const {
         return static_cast<int>(std::count_if(world.objects().begin(), world.objects().end(), [&](const auto& o) {
