@@ -18,9 +18,6 @@
 namespace vellorin {
 
 namespace {
-constexpr const char* sitStandName = "SitStandEnemy";
-constexpr const char* pureCrouch = "mp40LookingAroundSquat";
-
 enum Problem : unsigned { NoAgent = 1, NoFirePos = 2, NoCrouch = 4 };
 } // namespace
 
@@ -187,7 +184,7 @@ void EnemypetrolAI::sitStandCycle() {
             (*anim)[mp40LookingAroundSquat.name()].speed = 0.75f;
             anim->CrossFade(mp40LookingAroundSquat.name(), 0.2f);
         }
-        if (mp40LookingAroundSquat.name() == pureCrouch) {
+        if (mp40LookingAroundSquat.name() == soldier::crouchClip) {
             soldier::setShown(myFireEffect, false);
             setGun(false);
             return;
@@ -262,7 +259,7 @@ void EnemypetrolAI::setGun(bool on) {
 }
 
 bool EnemypetrolAI::isSitStand() const {
-    return isSitStandEnemy || gameObject().name() == sitStandName;
+    return isSitStandEnemy || gameObject().name() == objects::SitStandEnemy;
 }
 
 float EnemypetrolAI::waitTime() {

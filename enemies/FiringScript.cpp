@@ -18,9 +18,6 @@
 namespace vellorin {
 
 namespace {
-constexpr const char* sitStandName = "SitStandEnemy";
-constexpr const char* crouchClip = "mp40LookingAroundSquat";
-
 enum Problem : unsigned { NoMuzzle = 1, NoBullet = 2, NoBody = 4 };
 } // namespace
 
@@ -40,7 +37,7 @@ void FiringScript::Start() {
     PlayerPos = Ref<GameObject>(world().find(objects::Player));
     const bool level4 = SceneManager::of(world()).activeSceneName() == scenes::Level4;
     fireRate = level4 ? static_cast<float>(world().random().range(3, 5)) : 2.0f;
-    if (gameObject().name() == sitStandName) fireRate = 2.5f;
+    if (gameObject().name() == objects::SitStandEnemy) fireRate = 2.5f;
     allowFire = false;
     invoke("AllowFireNow", 2.0f);
 }
@@ -51,7 +48,7 @@ void FiringScript::Update() {
 
 bool FiringScript::holdsFire() const {
     const auto* animation = getComponent<Animation>();
-    return animation && (animation->IsPlaying(crouchClip) || soldier::flinching(animation));
+    return animation && (animation->IsPlaying(soldier::crouchClip) || soldier::flinching(animation));
 }
 
 void FiringScript::fire() {

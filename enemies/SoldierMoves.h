@@ -24,6 +24,8 @@ namespace soldier {
 
 // The clip the hit receiver plays on a non-lethal hit; while it plays the soldier starts no other clip.
 inline constexpr std::string_view flinchClip = "HitFromFront";
+// The crouched look-around clip that both the walk and the gun treat as crouching.
+inline constexpr std::string_view crouchClip = "mp40LookingAroundSquat";
 
 // Turns toward `target` by a 6 × dt share of the way, keeping only the heading so the soldier stays upright.
 void turnToward(Transform& self, const glm::vec3& target, float dt);

@@ -79,11 +79,22 @@ void GamePlayHelp::Start() {
 
 void GamePlayHelp::Update() { myTimer += world().time().deltaTime; }
 
+GamePlayHelp::Step GamePlayHelp::openStep() const {
+    if (inside(myTimer, sideMoveWindow) && !leftRightDone) return Step::SideMove;
+    if (inside(myTimer, zoomWindow) && leftRightDone && !zoomDone) return Step::Zoom;
+    if (inside(myTimer, aimWindow) && leftRightDone && zoomDone && !aimDone) return Step::Aim;
+    if (inside(myTimer, fireWindow) && leftRightDone && zoomDone && aimDone && !fireDone) return Step::Fire;
+    return Step::None;
+}
+
 void GamePlayHelp::OnGUI() {
-    if (inside(myTimer, sideMoveWindow) && !leftRightDone) ForLeftRightClicks();
-    if (inside(myTimer, zoomWindow) && leftRightDone && !zoomDone) ForZoomPointer();
-    if (inside(myTimer, aimWindow) && leftRightDone && zoomDone && !aimDone) ForAimPurpose();
-    if (inside(myTimer, fireWindow) && leftRightDone && zoomDone && aimDone && !fireDone) ForFirePointer();
+    switch (openStep()) {
+    case Step::SideMove: ForLeftRightClicks(); break;
+    case Step::Zoom: ForZoomPointer(); break;
+    case Step::Aim: ForAimPurpose(); break;
+    case Step::Fire: ForFirePointer(); break;
+    case Step::None: break;
+    }
 }
 
 // ---- Freezing ----

@@ -45,6 +45,11 @@ public:
     void Update() override;
     void OnGUI() override;
 
+    // The step whose window is open and that is not done yet; at most one is, since each completion sets the
+    // clock a second before the next window.
+    enum class Step { None, SideMove, Zoom, Aim, Fire };
+    Step openStep() const;
+
     void gameStop();
     void gameResume();
     void ForLeftRightClicks();

@@ -125,14 +125,15 @@ bool MissionBot::skipIntro(Input& input) {
 bool MissionBot::followHelp(Input& input) {
     const GamePlayHelp* help = world_.findObjectOfType<GamePlayHelp>();
     if (!usable(help)) return false;
-    const float t = help->myTimer;
-    const Rect* step = nullptr;
-    if (!help->leftRightDone && t > 2 && t < 4) step = &help->rightRect;
-    else if (help->leftRightDone && !help->zoomDone && t > 6 && t < 8) step = &help->zoomRect;
-    else if (help->zoomDone && !help->aimDone && t > 10 && t < 12) step = &help->AimRect;
-    else if (help->aimDone && !help->fireDone && t > 14 && t < 16) step = &help->fireRect;
-    if (!step) return false;
-    tap(input, Help, centre(*step));
+    const Rect* target = nullptr;
+    switch (help->openStep()) {
+    case GamePlayHelp::Step::SideMove: target = &help->rightRect; break;
+    case GamePlayHelp::Step::Zoom: target = &help->zoomRect; break;
+    case GamePlayHelp::Step::Aim: target = &help->AimRect; break;
+    case GamePlayHelp::Step::Fire: target = &help->fireRect; break;
+    case GamePlayHelp::Step::None: return false;
+    }
+    tap(input, Help, centre(*target));
     return true;
 }
 

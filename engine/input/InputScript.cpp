@@ -338,7 +338,7 @@ void InputScript::beforeSample(World& world, Input& input) {
     const double elapsed = world.time().realtimeSinceStartup - startTime_;
     // Strokes under way move first, so a lift comes before a new touch due in the same frame.
     std::erase_if(ongoing_, [&](Ongoing& o) { return !advance(o, input, elapsed); });
-    const double held = heldFrom(input, elapsed - waited_);
+    const double held = settleWaits(input, elapsed - waited_);
     const double scriptTime = elapsed - waited_;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         const ScriptAction& a = actions_[i];
@@ -349,7 +349,7 @@ void InputScript::beforeSample(World& world, Input& input) {
     }
 }
 
-double InputScript::heldFrom(Input& input, double scriptTime) {
+double InputScript::settleWaits(Input& input, double scriptTime) {
     double held = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         const ScriptAction& a = actions_[i];

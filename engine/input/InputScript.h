@@ -107,8 +107,9 @@ private:
     // False when the stroke is over.
     bool advance(Ongoing& ongoing, Input& input, double elapsed);
     bool resolve(const ScriptPlace& place, const ScriptAction& action, Input& input, glm::vec2& out) const;
-    // The earliest "at" time held back by a wait that is due but not yet over; infinity when none.
-    double heldFrom(Input& input, double scriptTime);
+    // Ends the due waits whose screen has come up (moving later events back by the time waited) and returns the
+    // earliest "at" time still held back by a wait; infinity when none.
+    double settleWaits(Input& input, double scriptTime);
 
     Input& input_;
     std::string source_;

@@ -28,15 +28,18 @@ struct AdSize {
 
 class AmNetwork;
 
+// What a banner or an interstitial tells the game.
+struct AmAdHandlers {
+    std::function<void()> loaded;
+    std::function<void(const std::string& message)> failedToLoad;
+    std::function<void()> opening;
+    std::function<void()> closed;
+    std::function<void()> leavingApplication;
+};
+
 class AmBanner : public SimulatedAd {
 public:
-    struct Handlers {
-        std::function<void()> loaded;
-        std::function<void(const std::string& message)> failedToLoad;
-        std::function<void()> opening;
-        std::function<void()> closed;
-        std::function<void()> leavingApplication;
-    };
+    using Handlers = AmAdHandlers;
     Handlers handlers;
 
     AmBanner(AdLayer& layer, AmNetwork& network, std::string unitId, AdSize size);
@@ -67,13 +70,7 @@ private:
 
 class AmInterstitial : public SimulatedAd {
 public:
-    struct Handlers {
-        std::function<void()> loaded;
-        std::function<void(const std::string& message)> failedToLoad;
-        std::function<void()> opening;
-        std::function<void()> closed;
-        std::function<void()> leavingApplication;
-    };
+    using Handlers = AmAdHandlers;
     Handlers handlers;
 
     AmInterstitial(AdLayer& layer, AmNetwork& network, std::string unitId, bool video);

@@ -33,6 +33,7 @@ TEST(FullFlowTest, FromTheSplashThroughTheFirstMissionBackToTheMapWithTheSecondO
         << run.out;
     EXPECT_NE(run.out.find("scene: MissionSelection (12)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("caught current open mission: 1\n"), std::string::npos) << "the map came back for mission 2";
+    ASSERT_NE(positionOf(run.out, "Level2"), "<not inspected>") << run.out;
     EXPECT_EQ(positionOf(run.out, "RadarBlinker"), positionOf(run.out, "Level2")) << "the blinker marks mission 2";
 
     const auto pref = [&](const char* key) { return app_test::run({"prefs", "get", key, "--data-dir", save}).out; };
