@@ -91,7 +91,7 @@ std::vector<std::string> templatesSpawnedBy(const StagedObjects& objects) {
         for (const auto& component : object->components())
             for (const FieldInfo& field : component->type().fields) {
                 if (field.typeName != single && field.typeName != list) continue;
-                const nlohmann::json value = field.encode(*component);
+                const nlohmann::json value = field.encoded(*component);
                 for (const auto& name : value.is_array() ? value : nlohmann::json::array({value}))
                     if (name.is_string() && !name.get<std::string>().empty()) names.push_back(name.get<std::string>());
             }
