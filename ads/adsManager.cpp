@@ -6,7 +6,6 @@
 #include <exception>
 #include <utility>
 
-#include "core/GameController.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/kit/AdLayer.h"
@@ -471,7 +470,7 @@ void adsManager::showISRewardedAd() {}
 
 void adsManager::GrantRewards() {
     Log::info("==============  Reward  ===============");
-    if (GameController::instance) GameController::instance->respawnReward();
+    if (rewardEarned) rewardEarned();
 }
 
 // --- others ------------------------------------------------------------------------------------------------

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/GameTypes.h"
 #include "engine/Engine.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/kit/AnalyticsSink.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 
 namespace vellorin {
 
