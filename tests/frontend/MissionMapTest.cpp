@@ -309,7 +309,7 @@ protected:
         EXPECT_TRUE(shown("PlayGlow"));
         EXPECT_TRUE(object("PlayButton").getComponent<Button>()->enabled());
         EXPECT_TRUE(object("PlayButton").getComponent<Image>()->enabled());
-        EXPECT_EQ(text("MapHeader"), MissionSelection_CS::loadFailedMessage);
+        EXPECT_EQ(text("MapHeader"), "THIS MISSION COULD NOT BE LOADED");
     }
 };
 
