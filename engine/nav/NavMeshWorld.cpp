@@ -17,7 +17,9 @@
 #include "engine/base/World.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshFile.h"
 #include "engine/nav/WalkableGeometry.h"
+#include "engine/scene/SceneManager.h"
 
 namespace vellorin {
 
@@ -28,6 +30,15 @@ namespace {
 constexpr int kQueryNodes = 2048;
 constexpr int kMinCrowd = 64;
 constexpr std::size_t kCachedTiles = 4;   // recent bakes kept, so reloading a scene skips the bake
+// Raised whenever the bake itself changes, so meshes stored by an older baker count as stale.
+constexpr std::uint32_t kBakerVersion = 1;
+
+std::string problemOf(const NavMeshFileRead& read, std::uint64_t hash) {
+    if (read.missing) return "there is no stored navigation mesh";
+    if (!read.mesh) return "the stored navigation mesh is refused: " + read.error;
+    if (read.mesh->geometryHash != hash) return "the stored navigation mesh is stale (baked from other geometry or settings)";
+    return {};
+}
 
 struct CachedTile {
     std::uint64_t hash;
@@ -113,6 +124,19 @@ void NavMeshWorld::collect(NavGeometry& out) const {
     }
 }
 
+std::uint64_t NavMeshWorld::bakeHash(const NavGeometry& geometry, const NavBakeSettings& settings) {
+    struct Salt {
+        std::uint32_t baker;
+        NavBakeSettings settings;
+    } salt{kBakerVersion, settings};
+    static_assert(sizeof(Salt) == sizeof(std::uint32_t) + sizeof(NavBakeSettings), "the salt is hashed byte by byte");
+    return geometry.hash(&salt, sizeof salt);
+}
+
+std::string NavMeshWorld::storedMeshProblem(const std::filesystem::path& file, std::uint64_t hash) {
+    return problemOf(NavMeshFile::read(file), hash);
+}
+
 bool NavMeshWorld::bake() {
     NavGeometry geometry;
     collect(geometry);
@@ -121,7 +145,7 @@ bool NavMeshWorld::bake() {
 
 bool NavMeshWorld::bakeFrom(const NavGeometry& geometry) {
     lazyBakeTried_ = true;
-    const std::uint64_t hash = geometry.hash(&settings, sizeof settings);
+    const std::uint64_t hash = bakeHash(geometry, settings);
     if (hasMesh() && hash == stats_.geometryHash) {
         stats_.fromCache = true;
         return true;
@@ -146,7 +170,29 @@ bool NavMeshWorld::bakeFrom(const NavGeometry& geometry) {
         return false;
     }
     const dtMeshHeader* header = static_cast<const dtNavMesh*>(detour_->mesh)->getTile(0)->header;
-    stats_ = {true, fromCache, header->polyCount, geometry.triangleCount(), hash, 1.0f / header->bvQuantFactor};
+    stats_ = {true, fromCache, false, header->polyCount, geometry.triangleCount(), hash, 1.0f / header->bvQuantFactor};
+    return true;
+}
+
+// One warning when the stored mesh cannot be used: the scene then bakes as it loads.
+bool NavMeshWorld::useStored(const std::filesystem::path& file, const std::string& scene, const NavGeometry& geometry) {
+    const std::uint64_t hash = bakeHash(geometry, settings);
+    if (hasMesh() && hash == stats_.geometryHash) return true;
+    const NavMeshFileRead read = NavMeshFile::read(file);
+    const std::string problem = problemOf(read, hash);
+    const std::string fix = "; baking scene \"" + scene + "\" now (`vellorin bake " + scene + "` stores it)";
+    if (!problem.empty()) {
+        Log::warning("navigation: " + file.string() + ": " + problem + fix);
+        return false;
+    }
+    if (!install(read.mesh->tile)) {
+        clear();
+        Log::warning("navigation: " + file.string() + ": the stored navigation mesh is refused by the path finder" + fix);
+        return false;
+    }
+    lazyBakeTried_ = true;
+    const dtMeshHeader* header = static_cast<const dtNavMesh*>(detour_->mesh)->getTile(0)->header;
+    stats_ = {true, false, true, header->polyCount, geometry.triangleCount(), hash, 1.0f / header->bvQuantFactor};
     return true;
 }
 
@@ -265,8 +311,9 @@ bool NavMeshWorld::samplePosition(const glm::vec3& point, float maxDistance, glm
     return true;
 }
 
-void NavMeshWorld::sceneLoaded(World&) {
+void NavMeshWorld::sceneLoaded(World& world) {
     lazyBakeTried_ = false;
+    if (onSceneLoad == OnSceneLoad::Nothing) return clear();
     NavGeometry geometry;
     collect(geometry);
     // Menus and other scenes with nothing to walk on need no mesh and no complaint.
@@ -274,6 +321,10 @@ void NavMeshWorld::sceneLoaded(World&) {
         clear();
         return;
     }
+    const SceneManager* scenes = world.service<SceneManager>();
+    if (onSceneLoad == OnSceneLoad::UseStoredOrBake && scenes && !geometry.empty() &&
+        useStored(scenes->navMeshFile(scenes->activeSceneName()), scenes->activeSceneName(), geometry))
+        return;
     bakeFrom(geometry);
 }
 
