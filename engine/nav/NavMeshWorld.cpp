@@ -101,7 +101,10 @@ struct NavMeshWorld::Detour {
 NavMeshWorld::NavMeshWorld(World& world) : world_(&world), detour_(std::make_unique<Detour>()) {}
 
 NavMeshWorld::~NavMeshWorld() {
-    for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = agent->slot_ = -1;
+    for (NavMeshAgent* agent : agents_) {
+        agent->leaveMesh();
+        agent->slot_ = -1;
+    }
 }
 
 NavMeshWorld& NavMeshWorld::of(World& world) {
@@ -113,6 +116,7 @@ bool NavMeshWorld::hasMesh() const { return detour_->mesh != nullptr; }
 dtNavMesh* NavMeshWorld::navMesh() const { return detour_->mesh; }
 dtNavMeshQuery* NavMeshWorld::query() const { return detour_->query; }
 dtCrowd* NavMeshWorld::crowd() const { return detour_->crowd; }
+const dtQueryFilter& NavMeshWorld::filter() const { return detour_->filter; }
 
 void NavMeshWorld::collect(NavGeometry& out) const {
     for (const auto& object : world_->objects()) {
@@ -203,7 +207,7 @@ bool NavMeshWorld::ensureMesh() {
 }
 
 void NavMeshWorld::clear() {
-    for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = -1;
+    for (NavMeshAgent* agent : agents_) agent->leaveMesh();
     detour_->reset();
     stats_ = {};
     lazyBakeTried_ = false;
@@ -216,7 +220,7 @@ void NavMeshWorld::reportNoMesh(const std::string& why) const {
 }
 
 bool NavMeshWorld::install(const std::vector<unsigned char>& tile) {
-    for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = -1;
+    for (NavMeshAgent* agent : agents_) agent->leaveMesh();
     detour_->reset();
     const int size = static_cast<int>(tile.size());
     auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
@@ -237,7 +241,7 @@ bool NavMeshWorld::install(const std::vector<unsigned char>& tile) {
 }
 
 void NavMeshWorld::rebuildCrowd(int capacity) {
-    for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = -1;
+    for (NavMeshAgent* agent : agents_) agent->leaveMesh();
     detour_->freeCrowd();
     dtCrowd* crowd = dtAllocCrowd();
     if (!crowd || !crowd->init(capacity, maxAgentRadius, detour_->mesh)) {
@@ -267,7 +271,7 @@ void NavMeshWorld::addAgent(NavMeshAgent& agent) {
 void NavMeshWorld::removeAgent(NavMeshAgent& agent) {
     if (agent.slot_ < 0 || agent.slot_ >= static_cast<int>(agents_.size()) || agents_[agent.slot_] != &agent) return;
     if (detour_->crowd && agent.crowdIndex_ >= 0) detour_->crowd->removeAgent(agent.crowdIndex_);
-    agent.crowdIndex_ = -1;
+    agent.leaveMesh();
     agents_[agent.slot_] = agents_.back();
     agents_[agent.slot_]->slot_ = agent.slot_;
     agents_.pop_back();
@@ -332,8 +336,13 @@ void NavMeshWorld::afterUpdate(World& world) {
     if (agents_.empty() || !ensureMesh() || !detour_->crowd) return;
     const float dt = world.time().deltaTime;
     if (!(dt > 0.0f)) return;
-    for (NavMeshAgent* agent : agents_) agent->prepareStep(*this);
-    detour_->crowd->update(dt, nullptr);
+    bool crowded = false;
+    for (NavMeshAgent* agent : agents_) {
+        agent->prepareStep(*this);
+        crowded = crowded || agent->inCrowd();
+    }
+    // Agents walking alone need nothing of the crowd; without crowd agents its step is skipped.
+    if (crowded) detour_->crowd->update(dt, nullptr);
     for (NavMeshAgent* agent : agents_) agent->finishStep(*this, dt);
 }
 

@@ -18,6 +18,7 @@
 class dtCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtQueryFilter;
 
 namespace vellorin {
 
@@ -91,6 +92,7 @@ private:
     int admit(NavMeshAgent& agent, const glm::vec3& position);
     // The nearest point on the mesh, searching wider and wider; false only without a mesh.
     bool snap(const glm::vec3& point, glm::vec3& onMesh, unsigned int& poly) const;
+    const dtQueryFilter& filter() const;
 
     bool bakeFrom(const NavGeometry& geometry);
     bool useStored(const std::filesystem::path& file, const std::string& scene, const NavGeometry& geometry);
