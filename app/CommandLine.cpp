@@ -76,6 +76,16 @@ void parseSceneCommand(Reader& in, CommandLine& line, CommandLine::Mode mode, co
     }
 }
 
+void parseBench(Reader& in, CommandLine& line) {
+    line.mode = CommandLine::Mode::Bench;
+    while (!in.done()) {
+        const std::string& arg = in.take();
+        if (arg == "--content") line.content = in.valueOf(arg);
+        else if (arg == "--seed") line.seed = parseNumber<std::uint64_t>(arg, in.valueOf(arg));
+        else throw UsageError("bench takes only --content DIR and --seed N, not " + arg);
+    }
+}
+
 void parseAnalytics(Reader& in, CommandLine& line) {
     line.mode = CommandLine::Mode::Analytics;
     while (!in.done()) {
@@ -143,6 +153,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         parseSceneCommand(in, line, command == "check" ? CommandLine::Mode::Check : CommandLine::Mode::Bake, command);
         return line;
     }
+    if (!in.done() && args.front() == "bench") {
+        in.take();
+        parseBench(in, line);
+        return line;
+    }
     if (!in.done() && args.front() == "analytics") {
         in.take();
         parseAnalytics(in, line);
@@ -171,6 +186,7 @@ std::string CommandLine::usage() {
            "                                                   read or edit the saved preferences\n"
            "  vellorin check [SCENE]... [--content DIR]         check scene and template files\n"
            "  vellorin bake [SCENE]... [--content DIR]          bake and store the scenes' navigation meshes\n"
+           "  vellorin bench [--content DIR] [--seed N]         time a mission frame and Level1 on this machine\n"
            "  vellorin analytics [--data-dir DIR]              events by name and the mission funnel\n"
            "  vellorin --help | --version\n"
            "--autoplay lets the QA bot play every mission scene (MODE: idle gets past the intro and help but\n"

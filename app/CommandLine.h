@@ -17,7 +17,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Screenshot, Help, Version, Prefs, Check, Bake, Analytics };
+    enum class Mode { Play, Headless, Screenshot, Help, Version, Prefs, Check, Bake, Bench, Analytics };
     Mode mode = Mode::Play;
 
     struct Size {

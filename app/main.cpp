@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AnalyticsCommand.h"
+#include "app/BenchCommand.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/DesktopRun.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Prefs: return runPrefsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Check: return runContentCheck(line, std::cout, std::cerr);
     case CommandLine::Mode::Bake: return runNavBake(line, std::cout, std::cerr);
+    case CommandLine::Mode::Bench: return runBench(line, std::cout, std::cerr);
     case CommandLine::Mode::Analytics: return runAnalyticsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Headless: return runHeadless(line, std::cout, std::cerr);
     case CommandLine::Mode::Screenshot: return runScreenshot(line, std::cout, std::cerr);
