@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/AnalyticsCommand.h"
+#include "app/BenchCommand.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
+#include "app/NavBakeCommand.h"
 #include "app/PrefsCommand.h"
 #include "engine/base/Log.h"
 
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Version: std::cout << "vellorin " << VELLORIN_VERSION << "\n"; return 0;
     case CommandLine::Mode::Prefs: return runPrefsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Check: return runContentCheck(line, std::cout, std::cerr);
+    case CommandLine::Mode::Bake: return runNavBake(line, std::cout, std::cerr);
+    case CommandLine::Mode::Bench: return runBench(line, std::cout, std::cerr);
     case CommandLine::Mode::Analytics: return runAnalyticsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Headless: return runHeadless(line, std::cout, std::cerr);
     case CommandLine::Mode::Screenshot: return runScreenshot(line, std::cout, std::cerr);
