@@ -108,6 +108,7 @@ void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     if (arg == "--help" || arg == "-h") line.mode = CommandLine::Mode::Help;
     else if (arg == "--version") line.mode = CommandLine::Mode::Version;
     else if (arg == "--headless") setMode(line, CommandLine::Mode::Headless);
+    else if (arg == "--verbose") line.verbose = true;
     else if (arg == "--screenshot") line.screenshot = in.valueOf(arg), setMode(line, CommandLine::Mode::Screenshot);
     else if (arg == "--autoplay" || arg.starts_with("--autoplay=")) line.autoplay = parseBotMode(arg);
     else if (arg == "--record") line.record = in.valueOf(arg);
@@ -189,6 +190,7 @@ std::string CommandLine::usage() {
            "  vellorin bench [--content DIR] [--seed N]         time a mission frame and Level1 on this machine\n"
            "  vellorin analytics [--data-dir DIR]              events by name and the mission funnel\n"
            "  vellorin --help | --version\n"
+           "--verbose (with any of the runs) also prints the game's debug lines, some of them every frame.\n"
            "--autoplay lets the QA bot play every mission scene (MODE: idle gets past the intro and help but\n"
            "never fires, careless shoots bodies and skips kits, watch only waits for the result); headless,\n"
            "it plays until the result and ends with\n"

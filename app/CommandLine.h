@@ -39,6 +39,7 @@ struct CommandLine {
     std::optional<BotMode> autoplay;     // --autoplay[=idle|careless]: the QA bot plays the mission scenes
     std::optional<std::string> record;   // --record FILE: the run's input, saved as an input script
     std::optional<Size> size;            // --size WIDTHxHEIGHT of the window or the screenshot
+    bool verbose = false;                // --verbose: the game's debug lines too
 
     // prefs dump | get KEY | set KEY int|string VALUE
     std::vector<std::string> prefsArgs;

@@ -12,6 +12,7 @@
 #include "app/HeadlessRun.h"
 #include "app/NavBakeCommand.h"
 #include "app/PrefsCommand.h"
+#include "engine/base/Log.h"
 
 using namespace vellorin;
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         std::cerr << "vellorin: " << e.what() << "\n" << CommandLine::usage();
         return 2;
     }
+    if (line.verbose) Log::setMinimumEchoLevel(LogLevel::Debug);
     switch (line.mode) {
     case CommandLine::Mode::Help: std::cout << CommandLine::usage(); return 0;
     case CommandLine::Mode::Version: std::cout << "vellorin " << VELLORIN_VERSION << "\n"; return 0;
