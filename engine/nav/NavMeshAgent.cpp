@@ -236,8 +236,9 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 float NavMeshAgent::topSpeed(const dtCrowdAgent& ag) const {
     const float top = isStopped ? 0.0f : checked_[Speed];
     if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return top;
-    // Brake so as to come to rest at the stopping distance rather than overshoot it.
-    const float left = remaining_ - checked_[StoppingDistance];
+    // Brake so as to come to rest just inside the stopping distance, never short of it: game code counts an
+    // agent as arrived when it is within that distance of its point.
+    const float left = remaining_ - std::max(0.0f, checked_[StoppingDistance] - kArrivalSlack);
     return left <= kArrivalSlack ? 0.0f : std::min(top, std::sqrt(2.0f * checked_[Acceleration] * left));
 }
 

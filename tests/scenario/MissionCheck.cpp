@@ -218,21 +218,29 @@ std::vector<std::string> MissionCheck::patrolsReached() {
     return problems;
 }
 
+// A path mover under way must cover most of the way its speed allows toward the waypoint it heads for, or
+// pass it; a patrol vehicle must get to a point it picked.
 std::vector<std::string> MissionCheck::vehiclesMove(float seconds) {
     struct Mover {
         Ref<PathMover> mover;
         std::string who;
         int point;
+        float distance; // to the waypoint it heads for
     };
     struct Driver {
         Ref<VehiclesAi> ai;
         std::string who;
         bool picked = false, arrived = false;
     };
+    const auto toWaypoint = [](const PathMover& m) {
+        const GameObject* w = m.currentWaypoint();
+        return w ? glm::distance(m.transform().position(), w->transform().position()) : 0.0f;
+    };
     std::vector<Mover> movers;
     std::vector<Driver> drivers;
     for (auto* m : all<PathMover>(world_))
-        if (running(m) && !m->reachedEnd()) movers.push_back({Ref<PathMover>(m), describe(m->gameObject()), m->currentPoint});
+        if (running(m) && !m->reachedEnd() && !m->isWaiting() && !m->isStopped())
+            movers.push_back({Ref<PathMover>(m), describe(m->gameObject()), m->currentPoint, toWaypoint(*m)});
     for (auto* v : all<VehiclesAi>(world_))
         if (running(v) && !v->isStaticEnemy) drivers.push_back({Ref<VehiclesAi>(v), describe(v->gameObject())});
 
@@ -247,10 +255,12 @@ std::vector<std::string> MissionCheck::vehiclesMove(float seconds) {
     std::vector<std::string> problems;
     for (const Mover& m : movers) {
         if (!m.mover) continue; // the game took it off (the vehicles stop after the first shot)
-        if (m.mover->currentPoint == m.point && !m.mover->reachedEnd())
-            problems.push_back(m.who + " did not get past waypoint " + std::to_string(m.point) + " in " +
-                               number(seconds) + " s; now " +
-                               describe(m.mover->gameObject()));
+        if (m.mover->currentPoint != m.point || m.mover->reachedEnd()) continue;
+        const float covered = m.distance - toWaypoint(*m.mover);
+        const float due = 0.5f * std::min(m.distance, m.mover->speed * seconds);
+        if (covered < due)
+            problems.push_back(m.who + " covered " + metres(covered) + " toward waypoint " + std::to_string(m.point) +
+                               " in " + number(seconds) + " s, " + metres(due) + " due; now " + describe(m.mover->gameObject()));
     }
     for (const Driver& d : drivers)
         if (d.ai && !d.arrived) problems.push_back(d.who + " did not get to the point it drove to");

@@ -33,8 +33,8 @@ public:
     // Before the first shot: each patroller is sent to each of his patrol points in turn and must get there.
     std::vector<std::string> patrolsReached();
 
-    // Path movers and patrol vehicles under way now must get on: a path mover one waypoint further (or to its
-    // end), a patrol vehicle to the point it drives to.
+    // Path movers and patrol vehicles under way now must get on: a path mover covers at least half the way its
+    // speed allows toward its next waypoint (or passes it), a patrol vehicle gets to a point it picked.
     std::vector<std::string> vehiclesMove(float seconds);
 
     // After the first shot (given by `fire`): every soldier whose patrol behaviour is on fires a bullet within

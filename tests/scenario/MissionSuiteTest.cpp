@@ -19,14 +19,11 @@ namespace {
 struct MissionRow {
     friend std::ostream& operator<<(std::ostream& os, const MissionRow& r) { return os << r.scene; }
     const char* scene;
-    // A fault in how soldiers arrive, being fixed elsewhere: while the steps that watch arrivals fail they are
-    // skipped with their problems shown; once they pass the mark must go.
-    const char* knownArrivalFault = nullptr;
 };
 
 const MissionRow missions[] = {
-    {"Level1", "Level1's patroller and sit/stand soldier stop about 1 m short of points that lie 0.2 m below the "
-               "walkable surface, so they never count as arrived (a fix is on its way)"},
+    {"Level1"},
+    {"Level2"},
 };
 
 std::string lines(const std::vector<std::string>& problems) {
@@ -59,12 +56,6 @@ protected:
     void expectNone(const std::vector<std::string>& problems, const char* step) {
         EXPECT_TRUE(problems.empty()) << GetParam().scene << ", " << step << ":\n" << lines(problems);
     }
-    void expectArrivals(const std::vector<std::string>& problems, const char* step) {
-        const char* known = GetParam().knownArrivalFault;
-        if (!known) return expectNone(problems, step);
-        if (problems.empty()) ADD_FAILURE() << GetParam().scene << " passes " << step << " now: drop its known mark";
-        else GTEST_SKIP() << known << "\n" << lines(problems);
-    }
 };
 
 TEST_P(MissionSuite, PassesTheContentCheck) {
@@ -87,7 +78,7 @@ TEST_P(MissionSuite, BeforeTheFirstShotPatrolsAndVehiclesGetWhereTheyAreSent) {
     MissionCheck check(world);
     std::vector<std::string> problems = check.patrolsReached();
     for (auto& p : check.vehiclesMove(5.0f)) problems.push_back(std::move(p));
-    expectArrivals(problems, "before the first shot");
+    expectNone(problems, "before the first shot");
 }
 
 TEST_P(MissionSuite, AfterTheFirstShotEveryAlertSoldierFiresAndTheWavesComeIn) {
@@ -95,7 +86,7 @@ TEST_P(MissionSuite, AfterTheFirstShotEveryAlertSoldierFiresAndTheWavesComeIn) {
     MissionCheck check(world);
     std::vector<std::string> problems = check.alertedFire([&] { fireIntoTheSky(); }, 25.0f);
     for (auto& p : check.wavesArrive(60.0f)) problems.push_back(std::move(p));
-    expectArrivals(problems, "after the first shot");
+    expectNone(problems, "after the first shot");
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionSuite, ::testing::ValuesIn(missions));
