@@ -24,6 +24,8 @@
 #include "engine/kit/FPSInputController.h"
 #include "engine/kit/PathMover.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "qa/Sight.h"
 #include "WorldSteps.h"
 
 namespace vellorin::testing {
@@ -162,6 +164,24 @@ std::vector<std::string> MissionCheck::pointsOnTheMesh(float onSurface) const {
                                metres(planar(onMesh, at)) + " across and " + metres(onMesh.y - at.y) + " up");
         if (!walk(g.walker->transform().position(), at).complete)
             problems.push_back(who + " cannot be walked to from where he starts");
+    }
+    return problems;
+}
+
+std::vector<std::string> MissionCheck::inSight(const glm::vec3& eye) const {
+    const auto reaches = [&](const GameObject& part) {
+        const glm::vec3 to = Sight::centreOf(part) - eye;
+        const auto hit = PhysicsWorld::of(world_).raycast(Ray{eye, glm::normalize(to)}, glm::length(to) + 1.0f);
+        return hit && hit->gameObject.get() == &part;
+    };
+    std::vector<std::string> problems;
+    for (GameObject* enemy : world_.findAllWithTag(tags::EnemyRoot)) {
+        for (const char* tag : {tags::EnemyHead, tags::Enemy}) {
+            bool seen = false;
+            for (GameObject* part : world_.findAllWithTag(tag))
+                if (part->transform().isChildOf(enemy->transform()) && reaches(*part)) seen = true;
+            if (!seen) problems.push_back(describe(*enemy) + " shows no " + (std::string_view(tag) == tags::Enemy ? "body" : "head") + " to the rifle");
+        }
     }
     return problems;
 }

@@ -24,6 +24,7 @@ struct MissionRow {
 const MissionRow missions[] = {
     {"Level1"},
     {"Level2"},
+    {"Level3"},
 };
 
 std::string lines(const std::vector<std::string>& problems) {
@@ -66,6 +67,11 @@ TEST_P(MissionSuite, PassesTheContentCheck) {
     std::ostringstream out, err;
     EXPECT_EQ(runContentCheck(line, out, err), 0) << err.str();
     EXPECT_NE(out.str().find(std::string("ok: scene ") + GetParam().scene + "\n"), std::string::npos) << out.str();
+}
+
+TEST_P(MissionSuite, EveryEnemyUpAtTheStartShowsHisHeadAndBodyToTheRifle) {
+    begin();
+    expectNone(MissionCheck(world).inSight(object("FPSCamera").transform().position()), "in sight of the rifle");
 }
 
 TEST_P(MissionSuite, EveryPointLiesOnTheWalkableSurfaceWithinReach) {
