@@ -199,8 +199,8 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
     if (part && part->activeInHierarchy()) {
         const glm::vec3 c = Sight::centreOf(*part);
         if (sight_.reaches(eye, *part, c)) {
-            // The figure's root walks smoothly; its head bobs with the animation.
-            const glm::vec3 walker = part->transform().root().position();
+            // The soldier's root walks (or rides) smoothly; his head bobs with the animation.
+            const glm::vec3 walker = Sight::soldierOf(*part).position();
             const double now = world_.time().time;
             if (now > lastSeen_) velocity_ += ((walker - lastCentre_) / static_cast<float>(now - lastSeen_) - velocity_) * 0.3f;
             lastCentre_ = walker, lastSeen_ = now;
@@ -217,7 +217,7 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
         return false;
     }
     target_ = seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))];
-    lastCentre_ = target_.part->transform().root().position();
+    lastCentre_ = Sight::soldierOf(*target_.part).position();
     lastSeen_ = world_.time().time;
     velocity_ = glm::vec3(0.0f);
     steadySince_ = -1.0;
@@ -260,13 +260,13 @@ std::optional<glm::vec3> MissionBot::headPoint(const glm::vec3& eye, const Camer
     const SphereCollider* sphere = head->getComponent<SphereCollider>();
     const float r = sphere ? sphere->radius * head->transform().lossyScale().x : 0.1f;
     const glm::vec3 barrel = gun.bulletPos->transform().position() - eye;
-    const Transform& soldier = head->transform().root();
+    const Transform& soldier = Sight::soldierOf(*head);
     const Transform& view = const_cast<Camera&>(camera).transform();
     for (const glm::vec2 step : headOffsets) {
         const glm::vec3 p = centre + (view.right() * step.x + view.up() * step.y) * r;
         if (!sight_.reaches(eye, *head, p)) continue;
         GameObject* struck = sight_.struck(eye + barrel, glm::normalize(p - eye));
-        if (struck && &struck->transform().root() == &soldier) return p;
+        if (struck && &Sight::soldierOf(*struck) == &soldier) return p;
     }
     return std::nullopt;
 }
@@ -274,9 +274,9 @@ std::optional<glm::vec3> MissionBot::headPoint(const glm::vec3& eye, const Camer
 // When the barrel's line cannot meet the soldier (a wall or the parapet in the way), his body is the surer
 // shot: only head shots leave from the barrel.
 void MissionBot::bodyInstead(const glm::vec3& eye) {
-    const Transform& soldier = target_.part->transform().root();
+    const Transform& soldier = Sight::soldierOf(*target_.part);
     for (const SightTarget& body : sight_.visible(eye, tags::Enemy)) {
-        if (&body.part->transform().root() != &soldier) continue;
+        if (&Sight::soldierOf(*body.part) != &soldier) continue;
         target_ = body;
         return;
     }
