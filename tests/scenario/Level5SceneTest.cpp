@@ -105,7 +105,7 @@ TEST_F(Level5SceneTest, TheCommandersDeathTakesTheDriverAndHaltsTheTankForGood) 
     run(0.5f);
     EXPECT_EQ(world.find("TankCommander"), nullptr);
     EXPECT_EQ(world.find("TankDriver"), nullptr) << "the driver dies with his commander";
-    EXPECT_EQ(world.countWithTag("EnemyRoot"), enemies - 2);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), enemies - 1) << "the driver inside the hull is crew, not a target";
     EXPECT_EQ(tank().getComponent<MissionPathMover>(), nullptr) << "the tank has lost its mover";
     const glm::vec3 stopped = tank().transform().position();
     run(40.0f);
