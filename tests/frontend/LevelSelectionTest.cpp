@@ -173,7 +173,10 @@ TEST_P(CardPlayTest, PlayAsksForAnInterstitialAndForTheFirstFiveMissionsABanner)
     tapPlay();
     EXPECT_EQ(ads->take(), GetParam().ads);
     EXPECT_TRUE(loadStarted());
-    EXPECT_TRUE(log.contains("cannot load scene \"Level" + std::to_string(GetParam().mission) + "\""));
+    // A mission whose scene is not shipped yet hands the cards back with a line naming it.
+    const std::string scene = "Level" + std::to_string(GetParam().mission);
+    if (!std::filesystem::exists(std::filesystem::path(VELLORIN_CONTENT_DIR) / "scenes" / (scene + ".json")))
+        EXPECT_TRUE(log.contains("cannot load scene \"" + scene + "\""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, CardPlayTest,
