@@ -73,7 +73,7 @@ MissionBot& MissionBot::install(World& world, BotMode mode, std::uint64_t seed) 
 }
 
 MissionBot::MissionBot(World& world, BotMode mode, std::uint64_t seed)
-    : world_(world), input_(Input::of(world)), watch_(MissionWatch::of(world)), sight_(world), mode_(mode),
+    : world_(world), input_(Input::of(world)), watch_(MissionWatch::of(world)), sight_(world), threats_(world), mode_(mode),
       random_(seed ^ 0x9e3779b97f4a7c15ULL) {
     lastTap_.fill(never);
     input_.addHook(*this);
@@ -87,11 +87,13 @@ void MissionBot::sceneLoaded(World&) {
     target_ = {};
     startFieldOfView_.reset();
     lastTap_.fill(never);
+    escapeSeenAt_ = -1.0;
 }
 
 void MissionBot::beforeSample(World&, Input& input) {
     liftTaps(input);
     if (mode_ == BotMode::Watch) return;
+    if (watch_.inMission() && !watch_.decided() && carryOnAfterEscape(input)) return;
     if (!watch_.inMission() || watch_.decided() || GameController::isGameOver || GameController::isMissionComplete) {
         liftAim(input);
         return;
@@ -134,6 +136,18 @@ bool MissionBot::followHelp(Input& input) {
     case GamePlayHelp::Step::None: return false;
     }
     tap(input, Help, centre(*target));
+    return true;
+}
+
+// The escape helicopter's view waits for a touch before the defeat menu: watch it fly off, then carry on.
+bool MissionBot::carryOnAfterEscape(Input& input) {
+    GameObject* button = threats_.escapeContinue();
+    if (!button) return false;
+    liftAim(input);
+    const double now = world_.time().time;
+    if (escapeSeenAt_ < 0.0) escapeSeenAt_ = now;
+    if (now - escapeSeenAt_ < settings.watchEscape) return true;
+    if (auto rect = onScreen(*button, world_)) tap(input, CarryOn, centre(*rect));
     return true;
 }
 
@@ -193,8 +207,9 @@ void MissionBot::aimAndFire(Input& input, const GameController& controller) {
 }
 
 // Keeps the target while it stays in sight; otherwise picks one of the visible ones at random, heads first
-// (bodies only when careless).
+// (bodies only when careless), helicopters last.
 bool MissionBot::chooseTarget(const glm::vec3& eye) {
+    if (takeUrgent(eye)) return true;
     GameObject* part = target_.part.get();
     if (part && part->activeInHierarchy()) {
         const glm::vec3 c = Sight::centreOf(*part);
@@ -212,17 +227,39 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
     std::vector<SightTarget> seen;
     if (mode_ != BotMode::Careless) seen = sight_.visible(eye, tags::EnemyHead);
     if (seen.empty()) seen = sight_.visible(eye, tags::Enemy);
+    if (seen.empty()) seen = sight_.visible(eye, tags::HeliRocket);
     if (seen.empty()) {
         target_ = {};
         return false;
     }
-    target_ = seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))];
+    take(seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))]);
+    return true;
+}
+
+// A threat (Threats) comes before whatever else is in the sights: the most urgent one in sight is taken, and
+// kept by the usual tracking while it stays the most urgent.
+bool MissionBot::takeUrgent(const glm::vec3& eye) {
+    GameObject* part = target_.part.get();
+    for (GameObject* root : threats_.urgent()) {
+        if (part && part->activeInHierarchy() && &part->transform().root() == &root->transform()) return false;
+        for (const char* tag : {tags::EnemyHead, tags::Enemy, tags::HeliRocket}) {
+            if (mode_ == BotMode::Careless && tag == tags::EnemyHead) continue;
+            const std::vector<SightTarget> seen = sight_.visibleUnder(eye, *root, tag);
+            if (seen.empty()) continue;
+            take(seen.front());
+            return true;
+        }
+    }
+    return false;
+}
+
+void MissionBot::take(const SightTarget& seen) {
+    target_ = seen;
     lastCentre_ = target_.part->transform().root().position();
     lastSeen_ = world_.time().time;
     velocity_ = glm::vec3(0.0f);
     steadySince_ = -1.0;
     steadyFor_ = random_.range(settings.shortestSteady, settings.longestSteady);
-    return true;
 }
 
 // A walking soldier is met where he will be when the bullet gets there; the shot itself leaves a frame after
@@ -315,7 +352,9 @@ bool MissionBot::onTarget(const glm::vec3& eye, const glm::vec3& forward, const 
     if (point == target_.point) return sight_.struck(eye, forward) == target_.part.get();
     const glm::vec3 to = glm::normalize(point - eye);
     const float off = glm::degrees(std::acos(std::clamp(glm::dot(to, forward), -1.0f, 1.0f)));
-    return off < glm::degrees(std::atan2(settings.leadTolerance, glm::distance(eye, point)));
+    const bool machine = target_.part && target_.part->compareTag(tags::HeliRocket);
+    const float tolerance = machine ? settings.machineLeadTolerance : settings.leadTolerance;
+    return off < glm::degrees(std::atan2(tolerance, glm::distance(eye, point)));
 }
 
 // Down now, up at the top of the next frame. The fire area has its own finger so the aim finger stays put.

@@ -51,6 +51,13 @@ std::vector<SightTarget> Sight::visible(const glm::vec3& eye, std::string_view t
     return seen;
 }
 
+std::vector<SightTarget> Sight::visibleUnder(const glm::vec3& eye, GameObject& root, std::string_view tag) const {
+    std::vector<SightTarget> seen;
+    for (SightTarget& t : visible(eye, tag))
+        if (t.part->transform().isChildOf(root.transform()) || t.part.get() == &root) seen.push_back(std::move(t));
+    return seen;
+}
+
 GameObject* Sight::struck(const glm::vec3& eye, const glm::vec3& direction) const {
     const auto hit = PhysicsWorld::of(world_).raycast({eye, direction}, sightRange);
     return hit ? hit->gameObject.get() : nullptr;

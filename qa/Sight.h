@@ -32,6 +32,8 @@ public:
     bool reaches(const glm::vec3& eye, const GameObject& part, const glm::vec3& point) const;
     // Active parts of this tag that the eye reaches, in scene order.
     std::vector<SightTarget> visible(const glm::vec3& eye, std::string_view tag) const;
+    // The same, only among the parts of one figure or machine.
+    std::vector<SightTarget> visibleUnder(const glm::vec3& eye, GameObject& root, std::string_view tag) const;
     // The object whose collider the ray from `eye` along `direction` strikes first, if any.
     GameObject* struck(const glm::vec3& eye, const glm::vec3& direction) const;
 
