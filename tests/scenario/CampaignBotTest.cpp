@@ -123,7 +123,7 @@ TEST(CampaignMapTest, MissionsSixAndSevenArePlayedFromTheMapAndEachWinOpensTheNe
     for (int n = 1; n <= 5; ++n)
         ASSERT_EQ(app_test::run({"prefs", "set", "level" + std::to_string(n) + "Clear", "string", "true", "--data-dir", save}).status, 0);
     const Outcome run = runVellorin({"--headless", "--scene", "MissionSelection", "--script",
-                                     VELLORIN_TEST_FIXTURES "/flow/missions6-7.script", "--autoplay", "--seconds", "150",
+                                     VELLORIN_TEST_FIXTURES "/flow/missions6-7.script", "--autoplay", "--seconds", "150", "--verbose",
                                      "--data-dir", save, "--inspect", "Level8", "--inspect", "RadarBlinker"});
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("caught current open mission: 6\n"), std::string::npos) << "mission 7 opened after 6";
