@@ -153,7 +153,8 @@ bool MissionBot::carryOnAfterEscape(Input& input) {
 
 void MissionBot::useKit(Input& input, const GameController& controller) {
     if (!controller.healthIncreaserBtn || !controller.healthBar) return;
-    if (controller.healthBar->transform().localScale().x >= settings.lowHealth) return;
+    const float low = mode_ == BotMode::Human ? settings.lateHealth : settings.lowHealth;
+    if (controller.healthBar->transform().localScale().x >= low) return;
     if (!world_.hasPrefs() || world_.prefs().getInt(prefkeys::TotalHealthKits, 0) <= 0) return;
     if (auto rect = onScreen(*controller.healthIncreaserBtn, world_)) tap(input, Kit, centre(*rect));
 }
@@ -178,17 +179,16 @@ void MissionBot::aimAndFire(Input& input, const GameController& controller) {
     }
     if (zoomFor(input, target_.distance)) return;
 
+    if (mode_ == BotMode::Human) {
+        aimLikeAPerson(input, eye, *camera, *gun, *motor, *controls->fireArea, *controls->aimArea);
+        return;
+    }
     if (target_.head) {
         if (auto safe = headPoint(eye, *camera, *gun)) target_.point = *safe;
         else bodyInstead(eye);
     }
     const glm::vec3 point = aimPoint(eye, *gun);
-    const glm::vec2 want = lookAngles(eye, point);
-    const glm::vec2 error{std::remainder(want.x - motor->yaw(), 360.0f), want.y - motor->viewPitch()};
-    const float sensitivity =
-        motor->lookSensitivity * std::clamp(camera->fieldOfView / *startFieldOfView_, 0.01f, 1.0f);
-    glm::vec2 drag{error.x / sensitivity, -error.y / sensitivity};
-    if (glm::length(drag) > settings.maxDragPixels) drag *= settings.maxDragPixels / glm::length(drag);
+    const glm::vec2 drag = dragToward(eye, point, *camera, *motor);
 
     const double now = world_.time().time;
     if (!onTarget(eye, camera->transform().forward(), point)) {
@@ -204,6 +204,41 @@ void MissionBot::aimAndFire(Input& input, const GameController& controller) {
         return;
     }
     if (glm::length(drag) > 0.01f) moveAim(input, *controls->aimArea, drag);
+}
+
+// The finger's drag that turns the view toward `point`, at most maxDragPixels a frame.
+glm::vec2 MissionBot::dragToward(const glm::vec3& eye, const glm::vec3& point, const Camera& camera,
+                                 const PlayerMotor& motor) const {
+    const glm::vec2 want = lookAngles(eye, point);
+    const glm::vec2 error{std::remainder(want.x - motor.yaw(), 360.0f), want.y - motor.viewPitch()};
+    const float sensitivity = motor.lookSensitivity * std::clamp(camera.fieldOfView / *startFieldOfView_, 0.01f, 1.0f);
+    glm::vec2 drag{error.x / sensitivity, -error.y / sensitivity};
+    if (glm::length(drag) > settings.maxDragPixels) drag *= settings.maxDragPixels / glm::length(drag);
+    return drag;
+}
+
+// A person does not know the rifle's barrel offset or the bullet's exact flight: after the reaction time the
+// crosshair swings onto the target (led by eye) and settles somewhat off it, and the shot goes when it has
+// settled, hit or miss. Each shot gets a fresh error.
+void MissionBot::aimLikeAPerson(Input& input, const glm::vec3& eye, const Camera& camera, const Gun& gun,
+                                const PlayerMotor& motor, TouchArea& fireArea, TouchArea& aimArea) {
+    const double now = world_.time().time;
+    if (human_.reacting(now)) return;
+    const Transform& view = const_cast<Camera&>(camera).transform();
+    if (freshShot_) {
+        human_.nextShot(now, target_.distance, glm::length(velocity_), view.right(), view.up(), random_);
+        freshShot_ = false;
+    }
+    const glm::vec3 point = aimPoint(eye, gun) + human_.offset(now);
+    const glm::vec2 drag = dragToward(eye, point, camera, motor);
+    const glm::vec3 to = glm::normalize(point - eye);
+    const float off = glm::degrees(std::acos(std::clamp(glm::dot(to, view.forward()), -1.0f, 1.0f)));
+    if (human_.settled(now) && off < settings.humanSteadyDegrees && gunReady(gun, motor)) {
+        tap(input, ControlCount, centre(touchRect(fireArea, world_)));
+        freshShot_ = true;
+        return;
+    }
+    if (glm::length(drag) > 0.01f) moveAim(input, aimArea, drag);
 }
 
 // Keeps the target while it stays in sight; otherwise picks one of the visible ones at random, heads first
@@ -260,6 +295,8 @@ void MissionBot::take(const SightTarget& seen) {
     velocity_ = glm::vec3(0.0f);
     steadySince_ = -1.0;
     steadyFor_ = random_.range(settings.shortestSteady, settings.longestSteady);
+    if (mode_ == BotMode::Human) human_.noticed(lastSeen_, random_);
+    freshShot_ = true;
 }
 
 // A walking soldier is met where he will be when the bullet gets there; the shot itself leaves a frame after

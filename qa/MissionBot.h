@@ -28,6 +28,7 @@
 #include "engine/base/Service.h"
 #include "engine/input/Input.h"
 #include "qa/BotMode.h"
+#include "qa/HumanAim.h"
 #include "qa/Sight.h"
 #include "qa/Threats.h"
 
@@ -55,6 +56,8 @@ public:
         float longestSteady = 0.35f;       // and this long at the most
         double tapGap = 0.5;               // between two taps on one control, real seconds
         float lowHealth = 0.5;             // a kit is used below this share of health
+        float lateHealth = 0.25;           // and below this one by the human-like player, who waits
+        float humanSteadyDegrees = 0.15f;  // the human-like player fires once the view is this near its aim
         double watchEscape = 2.0;          // the escape is watched this long before carrying on, game seconds
     };
 
@@ -80,6 +83,9 @@ private:
     bool followHelp(Input& input);
     void useKit(Input& input, const GameController& controller);
     void aimAndFire(Input& input, const GameController& controller);
+    void aimLikeAPerson(Input& input, const glm::vec3& eye, const Camera& camera, const Gun& gun,
+                        const PlayerMotor& motor, TouchArea& fireArea, TouchArea& aimArea);
+    glm::vec2 dragToward(const glm::vec3& eye, const glm::vec3& point, const Camera& camera, const PlayerMotor& motor) const;
     bool chooseTarget(const glm::vec3& eye);
     bool takeUrgent(const glm::vec3& eye);
     void take(const SightTarget& seen);
@@ -102,6 +108,8 @@ private:
     MissionWatch& watch_;
     Sight sight_;
     Threats threats_;
+    HumanAim human_;
+    bool freshShot_ = true;
     BotMode mode_;
     Random random_;
 
