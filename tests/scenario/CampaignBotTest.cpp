@@ -2,6 +2,7 @@
 // kill plus 300, the mission is marked cleared and reported), a recorded win replays to the same end, and an
 // idle player loses, in the command centre by the commander's escape, shown from the escape helicopter's view.
 // And both are reached from the mission map: each win there opens the next (tests/fixtures/flow/missions6-7.script).
+// Whole missions are long under the sanitizers, so these runs are left to the release build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,14 @@ Result parse(const std::string& out) {
     return {m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
 }
 
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 struct Mission {
     const char* scene;
     int number;
@@ -39,6 +48,9 @@ struct Mission {
 
 class CampaignBotTest : public ::testing::TestWithParam<Mission> {
 protected:
+    void SetUp() override {
+        if (sanitized()) GTEST_SKIP() << "whole missions run in the release build";
+    }
     void TearDown() override { fs::remove_all(dir); }
     std::string save() const { return (dir / "save").string(); }
     Outcome play(std::vector<std::string> extra) {
@@ -118,6 +130,7 @@ std::string positionOf(const std::string& out, const std::string& name) {
 }
 
 TEST(CampaignMapTest, MissionsSixAndSevenArePlayedFromTheMapAndEachWinOpensTheNext) {
+    if (sanitized()) GTEST_SKIP() << "whole missions run in the release build";
     const fs::path dir = app_test::scratchDir("campaign-map-6-7");
     const std::string save = (dir / "save").string();
     for (int n = 1; n <= 5; ++n)
