@@ -73,8 +73,8 @@ MissionBot& MissionBot::install(World& world, BotMode mode, std::uint64_t seed) 
 }
 
 MissionBot::MissionBot(World& world, BotMode mode, std::uint64_t seed)
-    : world_(world), input_(Input::of(world)), watch_(MissionWatch::of(world)), sight_(world), threats_(world), mode_(mode),
-      random_(seed ^ 0x9e3779b97f4a7c15ULL) {
+    : world_(world), input_(Input::of(world)), watch_(MissionWatch::of(world)), sight_(world), threats_(world),
+      mode_(mode), random_(seed ^ 0x9e3779b97f4a7c15ULL) {
     lastTap_.fill(never);
     input_.addHook(*this);
 }
@@ -211,7 +211,8 @@ glm::vec2 MissionBot::dragToward(const glm::vec3& eye, const glm::vec3& point, c
                                  const PlayerMotor& motor) const {
     const glm::vec2 want = lookAngles(eye, point);
     const glm::vec2 error{std::remainder(want.x - motor.yaw(), 360.0f), want.y - motor.viewPitch()};
-    const float sensitivity = motor.lookSensitivity * std::clamp(camera.fieldOfView / *startFieldOfView_, 0.01f, 1.0f);
+    const float sensitivity =
+        motor.lookSensitivity * std::clamp(camera.fieldOfView / *startFieldOfView_, 0.01f, 1.0f);
     glm::vec2 drag{error.x / sensitivity, -error.y / sensitivity};
     if (glm::length(drag) > settings.maxDragPixels) drag *= settings.maxDragPixels / glm::length(drag);
     return drag;

@@ -85,7 +85,8 @@ private:
     void aimAndFire(Input& input, const GameController& controller);
     void aimLikeAPerson(Input& input, const glm::vec3& eye, const Camera& camera, const Gun& gun,
                         const PlayerMotor& motor, TouchArea& fireArea, TouchArea& aimArea);
-    glm::vec2 dragToward(const glm::vec3& eye, const glm::vec3& point, const Camera& camera, const PlayerMotor& motor) const;
+    glm::vec2 dragToward(const glm::vec3& eye, const glm::vec3& point, const Camera& camera,
+                         const PlayerMotor& motor) const;
     bool chooseTarget(const glm::vec3& eye);
     bool takeUrgent(const glm::vec3& eye);
     void take(const SightTarget& seen);

@@ -27,7 +27,8 @@ std::vector<GameObject*> Threats::urgent() const {
     std::vector<GameObject*> escapes, runners, gunships;
     for (const auto& object : world_.objects()) {
         if (!alive(object.get())) continue;
-        if (const auto* boarding = object->getComponent<SoldierReachHeli>(); boarding && boarding->isActiveAndEnabled()) {
+        const auto* boarding = object->getComponent<SoldierReachHeli>();
+        if (boarding && boarding->isActiveAndEnabled()) {
             GameObject* heli = boarding->Heli.get();
             const auto* flight = heli ? heli->getComponent<FlyHeliAtPath>() : nullptr;
             if (alive(heli) && flight && flight->enabled()) escapes.push_back(heli);
