@@ -192,10 +192,12 @@ void MissionBot::aimAndFire(Input& input, const GameController& controller) {
     if (glm::length(drag) > 0.01f) moveAim(input, *controls->aimArea, drag);
 }
 
-// Keeps the target while it stays in sight; otherwise picks one of the visible ones at random, heads first
-// (bodies only when careless).
+// Keeps the target while it stays in sight, unless a guard dog comes into it; otherwise picks one of the
+// visible ones at random, heads first (bodies only when careless), then dogs, then the prison lock.
 bool MissionBot::chooseTarget(const glm::vec3& eye) {
     GameObject* part = target_.part.get();
+    // A guard dog on the loose kills at the end of its run: whatever else is in the sight waits for it.
+    if (!(part && part->compareTag(tags::Dog)) && pick(sight_.visible(eye, tags::Dog))) return true;
     if (part && part->activeInHierarchy()) {
         const glm::vec3 c = Sight::centreOf(*part);
         if (sight_.reaches(eye, *part, c)) {
@@ -212,10 +214,19 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
     std::vector<SightTarget> seen;
     if (mode_ != BotMode::Careless) seen = sight_.visible(eye, tags::EnemyHead);
     if (seen.empty()) seen = sight_.visible(eye, tags::Enemy);
-    if (seen.empty()) {
+    if (seen.empty()) seen = sight_.visible(eye, tags::Dog);
+    // The prison lock is shot only once no guard is left: a lock broken earlier wins nothing.
+    if (seen.empty() && world_.countWithTag(tags::EnemyRoot) == 0) seen = sight_.visible(eye, tags::Lock);
+    if (!pick(seen)) {
         target_ = {};
         return false;
     }
+    return true;
+}
+
+// One of the targets in sight, at random; false when there is none.
+bool MissionBot::pick(const std::vector<SightTarget>& seen) {
+    if (seen.empty()) return false;
     target_ = seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))];
     lastCentre_ = target_.part->transform().root().position();
     lastSeen_ = world_.time().time;

@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -75,6 +76,7 @@ private:
     void useKit(Input& input, const GameController& controller);
     void aimAndFire(Input& input, const GameController& controller);
     bool chooseTarget(const glm::vec3& eye);
+    bool pick(const std::vector<SightTarget>& seen);
     glm::vec3 aimPoint(const glm::vec3& eye, const Gun& gun);
     std::optional<glm::vec3> headPoint(const glm::vec3& eye, const Camera& camera, const Gun& gun);
     void bodyInstead(const glm::vec3& eye);
