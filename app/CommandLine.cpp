@@ -89,7 +89,7 @@ BotMode parseBotMode(const std::string& arg) {
     const std::string name = equals == std::string::npos ? "" : arg.substr(equals + 1);
     const std::optional<BotMode> mode = botModeNamed(name);
     if (!mode || (equals != std::string::npos && name.empty()))
-        throw UsageError("--autoplay takes no value, =idle, =careless or =watch, not \"" + name + "\"");
+        throw UsageError("--autoplay takes no value, =idle, =careless, =watch or =campaign, not \"" + name + "\"");
     return *mode;
 }
 
@@ -174,7 +174,9 @@ std::string CommandLine::usage() {
            "--autoplay lets the QA bot play every mission scene (MODE: idle gets past the intro and help but\n"
            "never fires, careless shoots bodies and skips kits, watch only waits for the result); headless,\n"
            "it plays until the result and ends with\n"
-           "\"result: victory|defeat kills=K shots=S seconds=T cash=C\".\n";
+           "\"result: victory|defeat kills=K shots=S seconds=T cash=C\".\n"
+           "--autoplay=campaign plays the whole game from --scene Splash on one save, shopping between\n"
+           "missions, and ends with its economy table (\"campaign: ...\" lines).\n";
 }
 
 } // namespace vellorin
