@@ -1,6 +1,6 @@
 // The mission map's live Play button: it holds the scene of the mission chosen on the map, and Play loads it
-// in the background behind a loading overlay with a percentage and a bar. It also puts the screen's header
-// text up when the screen starts.
+// in the background behind a loading overlay with a percentage and a bar; a load that fails hands the map
+// back with a short word in the header. It also puts the screen's header text up when the screen starts.
 #pragma once
 
 #include <memory>
@@ -20,6 +20,9 @@ class MissionSelection_CS : public Component {
 public:
     static void describe(Describe<MissionSelection_CS>& d);
 
+    // What the header says when the chosen mission could not be loaded (the log names the file).
+    static constexpr const char* loadFailedMessage = "THIS MISSION COULD NOT BE LOADED";
+
     // The scene Play loads; the map sets it to the tapped place's name ("Level1" ... "Level9").
     std::string LevelSelected;
     std::string message;   // put into AllText when the screen starts
@@ -38,6 +41,9 @@ public:
 
     void PlayClicked();
     void LoadLevel(std::string name);
+
+private:
+    void handBackTheMap();
 };
 
 } // namespace vellorin
