@@ -57,7 +57,9 @@ TEST_P(Missions89BotTest, TheBotWinsOnNineteenSeedsOfTwentyAndIsPaidForEveryKill
         EXPECT_GE(r.shots, r.kills) << "seed " << seed;
         EXPECT_EQ(r.cash, 30 * r.kills + 300) << "seed " << seed;
         EXPECT_EQ(pref(save, "level" + std::to_string(mission()) + "Clear"), "true\n") << "seed " << seed;
-        if (mission() == 9) EXPECT_NE(run.out.find("inspect: \"Lock\" missing"), std::string::npos) << "shot";
+        if (mission() == 9) {
+            EXPECT_NE(run.out.find("inspect: \"Lock\" missing"), std::string::npos) << "the lock was shot";
+        }
     }
     EXPECT_GE(wins, seeds - 1);
 }
@@ -65,14 +67,17 @@ TEST_P(Missions89BotTest, TheBotWinsOnNineteenSeedsOfTwentyAndIsPaidForEveryKill
 TEST_P(Missions89BotTest, AnIdleSniperLosesAndNeverFreesThePrisoner) {
     for (int seed : {1, 2}) {
         const std::string save = "idle" + std::to_string(seed);
-        const Outcome run = play(save, {"--autoplay=idle", "--seed", std::to_string(seed), "--inspect", "CellDoor"});
+        // With the debug lines, so a shot lock would say "lock hit".
+        const Outcome run = play(save, {"--autoplay=idle", "--seed", std::to_string(seed), "--verbose"});
         ASSERT_EQ(run.status, 0) << run.out;
         const Result r = parse(run.out);
         EXPECT_EQ(r.outcome, "defeat") << run.out;
         EXPECT_EQ(r.kills, 0);
         EXPECT_EQ(r.cash, 0);
         EXPECT_NE(pref(save, "level" + std::to_string(mission()) + "Clear"), "true\n");
-        if (mission() == 9) EXPECT_EQ(run.out.find("lock hit"), std::string::npos) << run.out;
+        if (mission() == 9) {
+            EXPECT_EQ(run.out.find("lock hit"), std::string::npos) << run.out;
+        }
     }
 }
 
@@ -88,7 +93,7 @@ TEST_P(Missions89BotTest, ARecordedWinReplaysToTheSameResultLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, Missions89BotTest, ::testing::Values("Level8", "Level9"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 } // namespace
 } // namespace vellorin::testing
