@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ReleaseSuite.h"
 #include "app/BinaryRun.h"
 
 namespace vellorin::testing {
@@ -46,6 +47,7 @@ int playableMissions() {
 }
 
 TEST(CampaignTest, OneFreshSaveThroughTheFrontEndAndEveryMissionInOrderWithTheStoreBetween) {
+    VELLORIN_RELEASE_SUITE_ONLY();
     const fs::path dir = app_test::scratchDir("campaign");
     const std::string save = (dir / "save").string();
     const Outcome run = runVellorin({"--headless", "--scene", "Splash", "--autoplay=campaign", "--seed", "3",

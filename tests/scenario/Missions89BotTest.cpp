@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "ReleaseSuite.h"
 #include "app/BinaryRun.h"
 
 namespace vellorin::testing {
@@ -45,6 +46,7 @@ protected:
 };
 
 TEST_P(Missions89BotTest, TheBotWinsOnNineteenSeedsOfTwentyAndIsPaidForEveryKillPlusTheBonus) {
+    VELLORIN_RELEASE_SUITE_ONLY();
     int wins = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
         const std::string save = "seed" + std::to_string(seed);
@@ -65,6 +67,7 @@ TEST_P(Missions89BotTest, TheBotWinsOnNineteenSeedsOfTwentyAndIsPaidForEveryKill
 }
 
 TEST_P(Missions89BotTest, AnIdleSniperLosesAndNeverFreesThePrisoner) {
+    VELLORIN_RELEASE_SUITE_ONLY();
     for (int seed : {1, 2}) {
         const std::string save = "idle" + std::to_string(seed);
         // With the debug lines, so a shot lock would say "lock hit".
@@ -82,6 +85,7 @@ TEST_P(Missions89BotTest, AnIdleSniperLosesAndNeverFreesThePrisoner) {
 }
 
 TEST_P(Missions89BotTest, ARecordedWinReplaysToTheSameResultLine) {
+    VELLORIN_RELEASE_SUITE_ONLY();
     const std::string recording = (dir / "bot.script").string();
     const Outcome played = play("first", {"--autoplay", "--seed", "7", "--record", recording, "--inspect", "FPSCamera"});
     ASSERT_EQ(played.status, 0) << played.out;
