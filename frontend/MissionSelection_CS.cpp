@@ -38,7 +38,7 @@ void MissionSelection_CS::Start() {
 
 void MissionSelection_CS::Update() {
     if (!asyncvar) return;
-    if (asyncvar->isDone && !asyncvar->error.empty()) return handBackTheMap();
+    if (levels::loadFailed(*asyncvar)) return handBackTheMap();
     levels::showLoading(*asyncvar, Loadingtext, LoadingBar);
 }
 
@@ -52,7 +52,7 @@ void MissionSelection_CS::handBackTheMap() {
     showObject(loadingBarGO, false);
     showObject(foji, true);
     showObject(glowBehindPlayBtn, true);
-    setText(AllText, loadFailedMessage);
+    setText(AllText, levels::loadFailedMessage);
 }
 
 // One load at a time; a failed one hands the map back (Update).

@@ -20,9 +20,6 @@ class MissionSelection_CS : public Component {
 public:
     static void describe(Describe<MissionSelection_CS>& d);
 
-    // What the header says when the chosen mission could not be loaded (the log names the file).
-    static constexpr const char* loadFailedMessage = "THIS MISSION COULD NOT BE LOADED";
-
     // The scene Play loads; the map sets it to the tapped place's name ("Level1" ... "Level9").
     std::string LevelSelected;
     std::string message;   // put into AllText when the screen starts

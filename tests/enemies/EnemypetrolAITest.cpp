@@ -55,7 +55,8 @@ TEST_F(EnemypetrolAITest, RandomPatrolWalksToEachPickedPointAndPicksAgainAtOnceW
     for (int i = 0; i < 60 * 60; ++i) {
         step();
         if (wasArmed && !p.getInDestSelection) {
-            EXPECT_LE(distance(*soldier, p.currentDest->name()), p.patrolPointDist + 1e-3f);
+            const glm::vec3 at = soldier->transform().position(), to = p.currentDest->transform().position();
+            EXPECT_LE(std::hypot(at.x - to.x, at.z - to.z), p.patrolPointDist + 1e-3f) << "in the ground plane";
             reached.push_back(p.currentDest->name());
         }
         wasArmed = p.getInDestSelection;

@@ -68,6 +68,14 @@ protected:
         return n;
     }
 
+    // The scene manager's own "scene loaded" line is no business of the navigation.
+    static std::vector<std::string> navigationLines(const LogCapture& log) {
+        std::vector<std::string> lines;
+        for (const auto& line : log.lines())
+            if (line.rfind("scene loaded:", 0) != 0) lines.push_back(line);
+        return lines;
+    }
+
     const fs::path root = fs::temp_directory_path() / ("vellorin-stored-nav-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Prefs prefs = Prefs::inMemory();
@@ -80,7 +88,7 @@ TEST_F(StoredNavMeshTest, ACurrentStoredMeshIsUsedWithoutABakeOrAWord) {
     NavMeshWorld& nav = load();
     EXPECT_TRUE(nav.hasMesh());
     EXPECT_TRUE(nav.lastBake().fromStore);
-    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(navigationLines(log).empty()) << ::testing::PrintToString(log.lines());
     glm::vec3 onMesh;
     EXPECT_TRUE(nav.samplePosition({-8.0f, 0.0f, 0.0f}, 0.5f, onMesh));
     EXPECT_FALSE(nav.samplePosition({3.0f, 0.0f, 0.0f}, 0.5f, onMesh)) << "the crate is cut out of the stored mesh";
@@ -92,7 +100,7 @@ TEST_F(StoredNavMeshTest, AMissingMeshBakesWithOneWarningNamingTheScene) {
     EXPECT_TRUE(nav.hasMesh());
     EXPECT_FALSE(nav.lastBake().fromStore);
     EXPECT_EQ(warningsNaming(log, "no stored navigation mesh"), 1u) << ::testing::PrintToString(log.lines());
-    EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(navigationLines(log).size(), 1u) << ::testing::PrintToString(log.lines());
 }
 
 TEST_F(StoredNavMeshTest, AMeshBakedFromOtherGeometryIsStaleAndTheSceneBakes) {
@@ -153,7 +161,7 @@ TEST_F(StoredNavMeshTest, BakingOnEveryLoadIgnoresTheStoredMesh) {
     scenes.loadNow("Yard");
     EXPECT_TRUE(NavMeshWorld::of(*world).hasMesh());
     EXPECT_FALSE(NavMeshWorld::of(*world).lastBake().fromStore);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(navigationLines(log).empty()) << ::testing::PrintToString(log.lines());
 }
 
 } // namespace
