@@ -1,6 +1,7 @@
 // The real ninth mission (content/scenes/Level9.json) headless, for what it adds to a mission: our man in his
 // cell with the lock hidden; no victory by the guards' deaths alone, only the shot lock wins, with the prisoner
-// camera on the cell door while he walks out; an idle sniper never frees him; dust kicks up round the hide.
+// camera on the cell door while he walks out; an idle sniper never frees him; dust kicks up round the hide. The
+// dog, the reinforcement and the hit strength it shares with the eighth are DogMissionsTest.
 #include "scenario/MissionScene.h"
 
 #include "enemies/PrisonerAI.h"
