@@ -242,11 +242,13 @@ void MissionBot::aimLikeAPerson(Input& input, const glm::vec3& eye, const Camera
     if (glm::length(drag) > 0.01f) moveAim(input, aimArea, drag);
 }
 
-// Keeps the target while it stays in sight; otherwise picks one of the visible ones at random, heads first
-// (bodies only when careless), helicopters last.
+// Keeps the target while it stays in sight, unless a guard dog comes into it; otherwise picks one of the
+// visible ones at random, heads first (bodies only when careless), then helicopters, dogs and the prison lock.
 bool MissionBot::chooseTarget(const glm::vec3& eye) {
     if (takeUrgent(eye)) return true;
     GameObject* part = target_.part.get();
+    // A guard dog on the loose kills at the end of its run: whatever else is in the sight waits for it.
+    if (!(part && part->compareTag(tags::Dog)) && pick(sight_.visible(eye, tags::Dog))) return true;
     if (part && part->activeInHierarchy()) {
         const glm::vec3 c = Sight::centreOf(*part);
         if (sight_.reaches(eye, *part, c)) {
@@ -264,11 +266,13 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
     if (mode_ != BotMode::Careless) seen = sight_.visible(eye, tags::EnemyHead);
     if (seen.empty()) seen = sight_.visible(eye, tags::Enemy);
     if (seen.empty()) seen = sight_.visible(eye, tags::HeliRocket);
-    if (seen.empty()) {
+    if (seen.empty()) seen = sight_.visible(eye, tags::Dog);
+    // The prison lock is shot only once no guard is left: a lock broken earlier wins nothing.
+    if (seen.empty() && world_.countWithTag(tags::EnemyRoot) == 0) seen = sight_.visible(eye, tags::Lock);
+    if (!pick(seen)) {
         target_ = {};
         return false;
     }
-    take(seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))]);
     return true;
 }
 
@@ -287,6 +291,13 @@ bool MissionBot::takeUrgent(const glm::vec3& eye) {
         }
     }
     return false;
+}
+
+// One of the targets in sight, at random; false when there is none.
+bool MissionBot::pick(const std::vector<SightTarget>& seen) {
+    if (seen.empty()) return false;
+    take(seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))]);
+    return true;
 }
 
 void MissionBot::take(const SightTarget& seen) {

@@ -37,7 +37,7 @@ protected:
     }
     ~MissionWorld() override { resetMissionState(); }
 
-    // Starts a mission scene ("Level1" unless named) with these stored settings and runs its first frame.
+    // Starts the mission scene ("Level1" unless named) with these stored settings and runs its first frame.
     void start(int armour, const std::string& scene = "Level1") {
         prefs.setInt(prefkeys::TotalCash, 0);
         prefs.setInt(prefkeys::ArmourEquipped, armour);
