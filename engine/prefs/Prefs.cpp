@@ -330,8 +330,7 @@ void Prefs::Impl::load() {
 
 // A folder or file that cannot be written still holds the player's progress: play with it, save nothing.
 bool Prefs::Impl::tryReadOnly(const StoreError& why) {
-    std::error_code ignored;
-    if (!file || !fs::is_regular_file(*file, ignored)) return false;
+    if (!file) return false;
     for (const auto& [name, flags] : {std::pair{where(), SQLITE_OPEN_READONLY},
                                       std::pair{immutableUri(*file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
         try {
