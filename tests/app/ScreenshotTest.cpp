@@ -15,7 +15,10 @@
 
 #include "Spawn.h"
 #include "app/VirtualDisplay.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Texture2D.h"
+
+#include <sqlite3.h>
 
 namespace vellorin {
 namespace {
@@ -116,6 +119,23 @@ TEST_F(ScreenshotTest, TheFixtureSceneShowsItsSkyAndItsCanvasText) {
 
 // The fixture mission starts looking level, over the soldiers' heads; the bot turns the view down onto them
 // within half a second, and once it has shot them all the victory menu replaces the view.
+// A save that cannot be written (here one from a newer version, refused and left alone) is said in the window.
+TEST_F(ScreenshotTest, ASaveThatCannotBeWrittenIsSaidOnceAcrossTheTop) {
+    const fs::path data = dir / "data";
+    {
+        fs::create_directories(data);
+        Prefs(data / "prefs.db").setInt("TotalCash", 5);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data / "prefs.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto shot = shoot(fixtures, "Sample", "0.5", false);
+    if (!shot) GTEST_SKIP() << skipped;
+    const glm::dvec3 strip = shot->mean(0, 0, 640, 8);
+    EXPECT_GT(strip.r, strip.b + 40) << "a red strip over the blue sky";
+}
+
 TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiersAndEndsOnTheVictoryMenu) {
     auto level = shoot(mission, "Level1", "0.5", false);
     if (!level) GTEST_SKIP() << skipped;
