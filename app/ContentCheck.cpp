@@ -93,8 +93,8 @@ void requireContent(const SceneManager& scenes) {
         throw ContentError(root.string() + ": no such content folder");
     if (!std::filesystem::is_regular_file(root / "build_order.json", ignored))
         throw ContentError((root / "build_order.json").string() + ": missing; the content folder has no build order");
-    if (scenes.buildOrder().size() == 0)
-        throw ContentError((root / "build_order.json").string() + ": lists no scene");
+    if (scenes.buildOrder().size() == 0 && templateNames(scenes).empty())
+        throw ContentError((root / "build_order.json").string() + ": lists no scene, and there is no template");
 }
 
 // One line per problem; "ok" lines keep the output readable as a checklist.
