@@ -28,7 +28,7 @@ void CallTestAds::describe(Describe<CallTestAds>& d) {
 
 template <class Call>
 void CallTestAds::press(const char* line, Call call) {
-    Log::info(line);
+    Log::debug(line);
     if (adsManager* ads = adsManager::Instance(world())) call(*ads);
 }
 
@@ -76,6 +76,6 @@ void CallTestAds::OnBtnShowRewardedVideo() {
 void CallTestAds::OnBtnShowAMRewardedVideo() {
     press("AM Rewarded Video button pressed", [](adsManager& ads) { ads.ShowAMVideoAd(); });
 }
-void CallTestAds::OnBtnPrintOne() { Log::info("Print one button pressed"); }
+void CallTestAds::OnBtnPrintOne() { Log::debug("Print one button pressed"); }
 
 } // namespace vellorin

@@ -2,9 +2,11 @@
 // retries, the reward paths, the banner size conversions and the analytics operations.
 #include "ads/adsManager.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "core/GameController.h"
 #include "engine/base/Log.h"
@@ -53,7 +55,7 @@ auto guarded(adsManager& manager, F body) {
 }
 
 std::function<void()> note(std::string line) {
-    return [line = std::move(line)] { Log::info(line); };
+    return [line = std::move(line)] { Log::debug(line); };
 }
 
 } // namespace
@@ -189,7 +191,7 @@ void adsManager::LoadBannerView() {
     on.failedToLoad = guarded(*this, [](adsManager& m, const std::string& message) {
         m.cancelInvoke("LoadBannerView");
         m.invoke("LoadBannerView", bannerRetrySeconds);
-        Log::info("HandleFailedToReceiveAd event received with message: " + message);
+        Log::debug("HandleFailedToReceiveAd event received with message: " + message);
     });
     on.opening = note("Banner opened.");
     on.closed = note("Banner closed.");
@@ -211,14 +213,14 @@ void adsManager::RequestRectBanner() {
         RectBannerView = layer().am().createBanner(RectBannerId, rectBannerSize, 0, y);
         AmBanner::Handlers& on = RectBannerView->handlers;
         on.loaded = note("Rectangle banner loaded.");
-        on.failedToLoad = [](const std::string& message) { Log::info("Rectangle banner failed to load: " + message); };
+        on.failedToLoad = [](const std::string& message) { Log::debug("Rectangle banner failed to load: " + message); };
         on.opening = note("Rectangle banner opened.");
         on.closed = note("Rectangle banner closed.");
         on.leavingApplication = note("Rectangle banner left the game.");
         RectBannerView->loadAd();
         RectBannerView->hide();
     } catch (const std::exception& e) {
-        Log::info(std::string("Exception  ") + e.what());
+        Log::warning(std::string("Exception  ") + e.what());
     }
 }
 
@@ -227,7 +229,7 @@ void adsManager::ShowRectBanner() {
         if (RectBannerView) RectBannerView->show();
         else RequestRectBanner();
     } catch (const std::exception& e) {
-        Log::info(std::string("Exception  ") + e.what());
+        Log::warning(std::string("Exception  ") + e.what());
     }
 }
 
@@ -235,7 +237,7 @@ void adsManager::HideRectBanner() {
     try {
         if (RectBannerView) RectBannerView->hide();
     } catch (const std::exception& e) {
-        Log::info(std::string("Exception  ") + e.what());
+        Log::warning(std::string("Exception  ") + e.what());
     }
 }
 
@@ -245,7 +247,7 @@ void adsManager::initAMInterstitial() {
     myInterstitialAd = layer().am().createInterstitial(InterstitialID, true);
     myInterstitialAd->loadAd();
     myInterstitialAd->handlers.closed = guarded(*this, [](adsManager& m) {
-        Log::info("interstitial closed.");
+        Log::debug("interstitial closed.");
         m.requestInterstitial();
     });
     // A show that found nothing loaded is waiting for this load.
@@ -269,13 +271,13 @@ void adsManager::RequestInterstitialWithoutVideo() {
     AmInterstitial::Handlers& on = myInterstitialWithOutVideoAd->handlers;
     on.loaded = note("Interstitial without video loaded.");
     on.failedToLoad = guarded(*this, [](adsManager& m, const std::string& message) {
-        Log::info("Interstitial without video failed to load: " + message);
+        Log::debug("Interstitial without video failed to load: " + message);
         m.cancelInvoke("RequestInterstitialWithoutVideo");
         m.invoke("RequestInterstitialWithoutVideo", interstitialRetrySeconds);
     });
     on.opening = note("Interstitial without video opened.");
     on.closed = guarded(*this, [](adsManager& m) {
-        Log::info("Interstitial without video closed.");
+        Log::debug("Interstitial without video closed.");
         m.RequestInterstitialWithoutVideo();
     });
     on.leavingApplication = note("Interstitial without video left the game.");
@@ -287,11 +289,11 @@ void adsManager::RequestInterstitialWithoutVideo() {
 void adsManager::attachRewardedVideoHandlers() {
     AmRewardedVideo::Handlers& on = rewardBasedVideo->handlers;
     on.loaded = note("Rewarded video loaded.");
-    on.failedToLoad = [](const std::string& message) { Log::info("Rewarded video failed to load: " + message); };
+    on.failedToLoad = [](const std::string& message) { Log::debug("Rewarded video failed to load: " + message); };
     on.opening = note("Rewarded video opened.");
     on.started = note("Rewarded video started.");
     on.rewarded = guarded(*this, [](adsManager& m, int amount, const std::string& type) {
-        Log::info("HandleRewardBasedVideoRewarded event received for " + std::to_string(amount) + " " + type);
+        Log::debug("HandleRewardBasedVideoRewarded event received for " + std::to_string(amount) + " " + type);
         m.GrantRewards();
     });
     on.closed = note("Rewarded video closed.");
@@ -309,7 +311,7 @@ void adsManager::InitUNads() {
     UnNetwork& un = layer().un();
     if (un.isInitialized()) return;
     un.initialize(UNGameId);
-    Log::info(std::string("UN initialized: ") + (un.isInitialized() ? "True" : "False"));
+    Log::debug(std::string("UN initialized: ") + (un.isInitialized() ? "True" : "False"));
 }
 
 // --- FB ----------------------------------------------------------------------------------------------------
@@ -319,16 +321,16 @@ void adsManager::LoadFBInterstitial() {
     interstitialAdFB->registerReceiver(gameObject());
     FbAd::Callbacks& on = interstitialAdFB->callbacks;
     on.loaded = guarded(*this, [](adsManager& m) {
-        Log::info("Interstitial ad loaded.");
+        Log::debug("Interstitial ad loaded.");
         m.isFBIntLoaded = true;
         m.didFBIntClose = false;
     });
     on.failed = guarded(*this, [](adsManager& m, const std::string& error) {
-        Log::info("Interstitial ad failed to load with error: " + error);
+        Log::debug("Interstitial ad failed to load with error: " + error);
         m.invoke("LoadFBInterstitial", fbRetrySeconds); // a pending retry stays: retries can pile up
     });
     on.closed = guarded(*this, [ad = std::weak_ptr<FbAd>(interstitialAdFB)](adsManager& m) {
-        Log::info("Interstitial ad did close.");
+        Log::debug("Interstitial ad did close.");
         m.didFBIntClose = true;
         if (auto closed = ad.lock()) closed->dispose();
     });
@@ -342,18 +344,18 @@ void adsManager::LoadFBRewardedVideo() {
     rewardedVideoAdFB->registerReceiver(gameObject());
     FbAd::Callbacks& on = rewardedVideoAdFB->callbacks;
     on.loaded = guarded(*this, [](adsManager& m) {
-        Log::info("RewardedVideo ad loaded.");
+        Log::debug("RewardedVideo ad loaded.");
         m.isLoaded = true;
         m.didClose = false;
     });
     on.failed = guarded(*this, [](adsManager& m, const std::string& error) {
-        Log::info("RewardedVideo ad failed to load with error: " + error);
+        Log::debug("RewardedVideo ad failed to load with error: " + error);
         m.cancelInvoke("LoadFBRewardedVideo");
         m.invoke("LoadFBRewardedVideo", fbRetrySeconds);
     });
     // Every close earns the reward, also one before the end of the video.
     on.closed = guarded(*this, [ad = std::weak_ptr<FbAd>(rewardedVideoAdFB)](adsManager& m) {
-        Log::info("Rewarded video ad did close.");
+        Log::debug("Rewarded video ad did close.");
         m.didClose = true;
         if (auto closed = ad.lock()) closed->dispose();
         m.GrantRewards();
@@ -361,8 +363,8 @@ void adsManager::LoadFBRewardedVideo() {
     });
     on.windowDestroyed = guarded(*this, [](adsManager& m) {
         if (m.didClose) return;
-        Log::info("Rewarded video activity destroyed without being closed first.");
-        Log::info("Game should resume. User should not get a reward.");
+        Log::debug("Rewarded video activity destroyed without being closed first.");
+        Log::debug("Game should resume. User should not get a reward.");
     });
     on.impression = note("Rewarded video ad logged impression.");
     on.click = note("Rewarded video ad clicked.");
@@ -434,7 +436,7 @@ void adsManager::Levelpaused() { showUnDefaultIfReady(); }
 void adsManager::onLoadingScene() {
     if (!myInterstitialAd || !myInterstitialAd->isLoaded()) return;
     initAMInterstitial();
-    Log::info("Interstitial renewed while the scene loads.");
+    Log::debug("Interstitial renewed while the scene loads.");
 }
 
 // --- rewarded show rules and the reward --------------------------------------------------------------------
@@ -443,9 +445,9 @@ void adsManager::ShowRewardedUNADS() {
     if (!layer().un().isReady()) return;
     layer().un().show(UnNetwork::rewardedPlacement, guarded(*this, [](adsManager& m, UnShowResult result) {
         const std::string name = unShowResultName(result);
-        Log::info(name);
-        if (result != UnShowResult::Finished) return Log::info("No award given. Result was :: " + name);
-        Log::info("Watched full Video . Result was :: " + name);
+        Log::debug(name);
+        if (result != UnShowResult::Finished) return Log::debug("No award given. Result was :: " + name);
+        Log::debug("Watched full Video . Result was :: " + name);
         m.GrantRewards();
     }));
 }
@@ -469,8 +471,13 @@ void adsManager::ShowFBRewardedVideo() {
 // The game gives IS only its app key; it has no rewarded placement of IS to show.
 void adsManager::showISRewardedAd() {}
 
+bool adsManager::rewardedVideoShowing() const {
+    const std::vector<ShownAd> shown = layer().showing();
+    return std::any_of(shown.begin(), shown.end(), [](const ShownAd& ad) { return ad.format == AdFormat::RewardedVideo; });
+}
+
 void adsManager::GrantRewards() {
-    Log::info("==============  Reward  ===============");
+    Log::debug("==============  Reward  ===============");
     if (GameController::instance) GameController::instance->respawnReward();
 }
 
@@ -499,23 +506,23 @@ int adsManager::pixelsToBannerSize(int size) {
 void adsManager::LogEvent(std::string name) {
     try {
         analytics().record(name);
-        if (isDebugLog) Log::info("Logging an Event: " + name);
+        if (isDebugLog) Log::debug("Logging an Event: " + name);
     } catch (const std::exception& e) {
-        if (isDebugLog) Log::info(std::string("Exception Generated") + e.what());
+        if (isDebugLog) Log::debug(std::string("Exception Generated") + e.what());
     }
 }
 
 void adsManager::LogEvent(std::string name, std::string parameterName, std::string parameterValue) {
     try {
         analytics().record(name, parameterName, parameterValue);
-        if (isDebugLog) Log::info("Logging an Event: " + name + " | " + parameterName + " | " + parameterValue);
+        if (isDebugLog) Log::debug("Logging an Event: " + name + " | " + parameterName + " | " + parameterValue);
     } catch (const std::exception& e) {
-        if (isDebugLog) Log::info(std::string("Exception Generated") + e.what());
+        if (isDebugLog) Log::debug(std::string("Exception Generated") + e.what());
     }
 }
 
 void adsManager::AnalyticsInitialization() {
-    if (isDebugLog) Log::info("Checking the analytics service.");
+    if (isDebugLog) Log::debug("Checking the analytics service.");
     analytics().checkDependencies(guarded(*this, [](adsManager& m, int status) { m.dependenciesChecked(status); }));
 }
 
@@ -527,9 +534,9 @@ void adsManager::dependenciesChecked(int status) {
             Log::error(std::string("Could not resolve all analytics dependencies: ") + analyticsStatusName(status));
         return;
     }
-    if (isDebugLog) Log::info("Enabling data collection.");
+    if (isDebugLog) Log::debug("Enabling data collection.");
     service.setCollectionEnabled(true);
-    if (isDebugLog) Log::info("Set user properties.");
+    if (isDebugLog) Log::debug("Set user properties.");
     service.setUserProperty(signUpMethodProperty, service.settings().signUpMethod);
     service.setUserId(service.settings().userId);
     service.setVisitTimeout(0, visitTimeoutMinutes, 0);

@@ -97,6 +97,8 @@ public:
     void ShowFBRewardedVideo();
     void showISRewardedAd();
     void GrantRewards();
+    // Whether a rewarded video of any network is on screen now; the respawn offer waits for its end.
+    bool rewardedVideoShowing() const;
     // Others.
     void destroyInterstitailAd();
     void nextScene();

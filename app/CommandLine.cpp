@@ -74,13 +74,24 @@ void parsePrefs(Reader& in, CommandLine& line) {
     if (!ok) throw UsageError("prefs takes: dump | get KEY | set KEY int|string VALUE");
 }
 
-void parseCheck(Reader& in, CommandLine& line) {
-    line.mode = CommandLine::Mode::Check;
+// check and bake: scene names and the content folder.
+void parseSceneCommand(Reader& in, CommandLine& line, CommandLine::Mode mode, const std::string& command) {
+    line.mode = mode;
     while (!in.done()) {
         const std::string& arg = in.take();
         if (arg == "--content") line.content = in.valueOf(arg);
-        else if (arg.starts_with("--")) throw UsageError("unknown option " + arg + " for check");
+        else if (arg.starts_with("--")) throw UsageError("unknown option " + arg + " for " + command);
         else line.checkScenes.push_back(arg);
+    }
+}
+
+void parseBench(Reader& in, CommandLine& line) {
+    line.mode = CommandLine::Mode::Bench;
+    while (!in.done()) {
+        const std::string& arg = in.take();
+        if (arg == "--content") line.content = in.valueOf(arg);
+        else if (arg == "--seed") line.seed = parseNumber<std::uint64_t>(arg, in.valueOf(arg));
+        else throw UsageError("bench takes only --content DIR and --seed N, not " + arg);
     }
 }
 
@@ -106,6 +117,7 @@ void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     if (arg == "--help" || arg == "-h") line.mode = CommandLine::Mode::Help;
     else if (arg == "--version") line.mode = CommandLine::Mode::Version;
     else if (arg == "--headless") setMode(line, CommandLine::Mode::Headless);
+    else if (arg == "--verbose") line.verbose = true;
     else if (arg == "--screenshot") line.screenshot = in.valueOf(arg), setMode(line, CommandLine::Mode::Screenshot);
     else if (arg == "--autoplay" || arg.starts_with("--autoplay=")) line.autoplay = parseBotMode(arg);
     else if (arg == "--record") line.record = in.valueOf(arg);
@@ -148,9 +160,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         parsePrefs(in, line);
         return line;
     }
-    if (!in.done() && args.front() == "check") {
+    if (!in.done() && (args.front() == "check" || args.front() == "bake")) {
+        const std::string command = in.take();
+        parseSceneCommand(in, line, command == "check" ? CommandLine::Mode::Check : CommandLine::Mode::Bake, command);
+        return line;
+    }
+    if (!in.done() && args.front() == "bench") {
         in.take();
-        parseCheck(in, line);
+        parseBench(in, line);
         return line;
     }
     if (!in.done() && args.front() == "analytics") {
@@ -180,8 +197,11 @@ std::string CommandLine::usage() {
            "  vellorin prefs dump | get KEY | set KEY int|string VALUE [--data-dir DIR]\n"
            "                                                   read or edit the saved preferences\n"
            "  vellorin check [SCENE]... [--content DIR]         check scene and template files\n"
+           "  vellorin bake [SCENE]... [--content DIR]          bake and store the scenes' navigation meshes\n"
+           "  vellorin bench [--content DIR] [--seed N]         time a mission frame and Level1 on this machine\n"
            "  vellorin analytics [--data-dir DIR]              events by name and the mission funnel\n"
            "  vellorin --help | --version\n"
+           "--verbose (with any of the runs) also prints the game's debug lines, some of them every frame.\n"
            "--autoplay lets the QA bot play every mission scene (MODE: idle gets past the intro and help but\n"
            "never fires, careless shoots bodies and skips kits, watch only waits for the result); headless,\n"
            "it plays until the result and ends with\n"

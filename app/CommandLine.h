@@ -17,7 +17,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Screenshot, Help, Version, Prefs, Check, Analytics };
+    enum class Mode { Play, Headless, Screenshot, Help, Version, Prefs, Check, Bake, Bench, Analytics };
     Mode mode = Mode::Play;
 
     struct Size {
@@ -43,10 +43,11 @@ struct CommandLine {
     std::optional<BotMode> autoplay;     // --autoplay[=idle|careless]: the QA bot plays the mission scenes
     std::optional<std::string> record;   // --record FILE: the run's input, saved as an input script
     std::optional<Size> size;            // --size WIDTHxHEIGHT of the window or the screenshot
+    bool verbose = false;                // --verbose: the game's debug lines too
 
     // prefs dump | get KEY | set KEY int|string VALUE
     std::vector<std::string> prefsArgs;
-    // check [SCENE]...: the scenes to check, all of the build order when empty
+    // check|bake [SCENE]...: the scenes to check or bake, all of the build order when empty
     std::vector<std::string> checkScenes;
 
     static CommandLine parse(const std::vector<std::string>& args);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <unordered_set>
 
+#include "app/NavBakeCommand.h"
 #include "app/StartUp.h"
 #include "app/VocabularyCheck.h"
 #include "engine/base/World.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
 
@@ -67,13 +70,26 @@ std::vector<SpawnedTemplate> spawnedTemplates(World& world, SceneManager& scenes
     return spawned;
 }
 
-void checkScene(World& world, SceneManager& scenes, const std::string& scene, const std::unordered_set<std::string>& kept) {
+// A scene with ground to walk on ships the mesh baked from it, so loading it need not bake.
+std::optional<std::string> navMeshProblem(const CommandLine& line, const std::string& scene) {
+    const auto [geometry, file] = loadSceneNavGeometry(line, scene);
+    if (geometry.empty()) return std::nullopt;
+    const std::string problem = NavMeshWorld::storedMeshProblem(file, NavMeshWorld::bakeHash(geometry, NavBakeSettings{}));
+    if (problem.empty()) return std::nullopt;
+    return file.string() + ": " + problem + " for scene \"" + scene + "\"; run `vellorin bake " + scene + "`";
+}
+
+void checkScene(World& world, SceneManager& scenes, const CommandLine& line, const std::string& scene,
+                const std::unordered_set<std::string>& kept) {
     const StagedObjects staged = scenes.stage(scene);
     const std::string file = scenes.sceneFile(scene).string();
     std::vector<std::string> problems = tagProblems(staged, file);
     for (auto& problem : textureProblems(staged, file)) problems.push_back(std::move(problem));
     for (auto& problem : neededNameProblems(staged, file, kept, spawnedTemplates(world, scenes, staged)))
         problems.push_back(std::move(problem));
+    // A scene with other problems says why above; its mesh is checked once it loads.
+    if (problems.empty())
+        if (auto problem = navMeshProblem(line, scene)) problems.push_back(std::move(*problem));
     throwIfAny(problems);
 }
 
@@ -119,7 +135,7 @@ int runContentCheck(const CommandLine& line, std::ostream& out, std::ostream& er
         const auto kept = namesKeptByFirstScene(scenes);
         bool clean = true;
         for (const auto& scene : scenesToCheck(line, scenes))
-            clean &= report("scene " + scene, [&] { checkScene(world, scenes, scene, kept); }, out, err);
+            clean &= report("scene " + scene, [&] { checkScene(world, scenes, line, scene, kept); }, out, err);
         for (const auto& name : templateNames(scenes))
             clean &= report("template " + name, [&] { checkTemplate(world, scenes, name); }, out, err);
         return clean ? 0 : 1;

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "app/AnalyticsCommand.h"
+#include "app/BenchCommand.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
+#include "app/NavBakeCommand.h"
 #include "app/PrefsCommand.h"
+#include "engine/base/Log.h"
 
 using namespace vellorin;
 
@@ -21,11 +24,14 @@ int main(int argc, char** argv) {
         std::cerr << "vellorin: " << e.what() << "\n" << CommandLine::usage();
         return 2;
     }
+    if (line.verbose) Log::setMinimumEchoLevel(LogLevel::Debug);
     switch (line.mode) {
     case CommandLine::Mode::Help: std::cout << CommandLine::usage(); return 0;
     case CommandLine::Mode::Version: std::cout << "vellorin " << VELLORIN_VERSION << "\n"; return 0;
     case CommandLine::Mode::Prefs: return runPrefsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Check: return runContentCheck(line, std::cout, std::cerr);
+    case CommandLine::Mode::Bake: return runNavBake(line, std::cout, std::cerr);
+    case CommandLine::Mode::Bench: return runBench(line, std::cout, std::cerr);
     case CommandLine::Mode::Analytics: return runAnalyticsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Headless: return runHeadless(line, std::cout, std::cerr);
     case CommandLine::Mode::Screenshot: return runScreenshot(line, std::cout, std::cerr);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string_view>
 
 #include "ads/adsManager.h"
 #include "core/PrefKeys.h"
@@ -196,7 +197,7 @@ void GameController::clearMissionFlags() {
 
 void GameController::countEnemies() {
     enemyTotalInThisMission = enemiesLeft(world());
-    Log::info("enemies in this level are: " + std::to_string(enemyTotalInThisMission));
+    Log::debug("enemies in this level are: " + std::to_string(enemyTotalInThisMission));
 }
 
 void GameController::refreshKits() {
@@ -248,6 +249,7 @@ void GameController::Update() {
         if (!isScene(scenes::Level9)) invoke("AllEnemiesDead", victoryDelay);
     }
     checkVictoryAndDefeat();
+    followRespawnOffer();
     checkLock();
     followActionCamera();
     if (Input::of(w).GetKeyUp(KeyCode::Escape) && !isMissionComplete && !isGameOver) {
@@ -337,7 +339,7 @@ void GameController::MissionComplete() {
     if (const auto mission = scenes::missionNumber(SceneManager::of(w).activeSceneIndex())) {
         // The first mission writes its flag before the report; the others report first.
         if (*mission == 1) w.prefs().setString(prefkeys::levelClear(1), prefkeys::cleared);
-        reportMission("Completed");
+        reportResultOnce("Completed", completedReported_);
         if (*mission != 1) w.prefs().setString(prefkeys::levelClear(*mission), prefkeys::cleared);
     }
 }
@@ -360,13 +362,16 @@ void GameController::MissionFailed() {
     showObject(ActionCameraGO, !isGameOver);
     FPSInputController::firstFire = false;
     invoke("HideGun", 0.35f);
-    reportMission("Failed");
+    reportResultOnce("Failed", failedReported_);
 }
 
 void GameController::HideGun() {
     World& w = world();
     showObject(Mfailed_spray, true);
-    if (GameObject* gun = w.find(objects::M24Gun)) gun->setActive(false);
+    if (GameObject* gun = w.find(objects::M24Gun)) {
+        gun->setActive(false);
+        gunPutAway_ = gun;
+    }
     if (isrespawn) {
         showObject(deathCamera, false);
     } else if (isMissionFailedUnKilled) {
@@ -374,20 +379,29 @@ void GameController::HideGun() {
     } else if (isMissionFailedPrisonerKilled) {
         showObject(PrisonerShowingCamera, true);
     } else {
-        Log::info(std::string("in elseeeeeeeeeeeeeeeeeeeeeeeeeee") + (isrewardpanel ? "true" : "false"));
+        Log::debug(std::string("in elseeeeeeeeeeeeeeeeeeeeeeeeeee") + (isrewardpanel ? "true" : "false"));
         showObject(DialogueCanvas, true);
         showObject(deathCamera, true);
         if (!isrewardpanel) {
-            Log::info("in elseeeeeeeeeeeeeeeeeeeeeeeeeee111111111111111");
+            Log::debug("in elseeeeeeeeeeeeeeeeeeeeeeeeeee111111111111111");
             stopZoom();
             showObject(rewardedPanel, true);
-            invoke("closeRewardedPanel", respawnOfferSeconds);
+            // The defeat step runs every frame while the player is down; one death opens one offer.
+            if (!offerOpen_) {
+                offerOpen_ = true;
+                offerVideoSeen_ = false;
+                invoke("closeRewardedPanel", respawnOfferSeconds);
+            }
         }
     }
     setAudioEnabled(lowHealthGO, false);
 }
 
+// While the player watches a rewarded video the offer waits: its end decides between the respawn and the
+// defeat menu (followRespawnOffer).
 void GameController::closeRewardedPanel() {
+    if (rewardedVideoOnScreen()) return;
+    offerOpen_ = false;
     showObject(rewardedPanel, false);
     invoke("missionFailedGUI", 0.1f);
     isrewardpanel = true;
@@ -424,13 +438,37 @@ void GameController::watchRewardedVideo() {
     withAds(world(), [](adsManager& ads) { ads.ShowRewardedUNADS(); });
 }
 
+bool GameController::rewardedVideoOnScreen() const {
+    adsManager* ads = adsManager::Instance(world());
+    return ads && ads->rewardedVideoShowing();
+}
+
+// A video that earns its reward respawns the player before this runs (the networks answer at the start of
+// the frame); one that was skipped, failed or closed early ends the offer at once.
+void GameController::followRespawnOffer() {
+    if (!offerOpen_) return;
+    if (rewardedVideoOnScreen()) {
+        offerVideoSeen_ = true;
+    } else if (offerVideoSeen_) {
+        cancelInvoke("closeRewardedPanel");
+        closeRewardedPanel();
+    }
+}
+
 void GameController::respawnReward() {
     hideBanners(world());
     isrespawn = true;
+    // The death's presentation and its offer are over: nothing of them may land on the new life.
+    for (const char* pending : {"HideGun", "closeRewardedPanel", "missionFailedGUI"}) cancelInvoke(pending);
+    offerOpen_ = false;
     stopZoom();
     resetZoomSlider(world());
     showObject(deathCamera, false);
     showObject(rewardedPanel, false);
+    showObject(MissionFailedMenu, false);
+    showObject(DialogueCanvas, false);
+    showObject(Mfailed_spray, false);
+    showObject(gunPutAway_, true);
     switchGunsForDefeat(false);
     setControls(true);
     showObject(healthIncreaserBtn, false);
@@ -545,17 +583,17 @@ void GameController::showResultAds() {
 }
 
 void GameController::CallPauseAds() {
-    Log::info("pauseeeeeeeeeeee");
+    Log::debug("pauseeeeeeeeeeee");
     showResultAds();
 }
 
 void GameController::CallOverAds() {
-    Log::info("failllllllllllllllllllll");
+    Log::debug("failllllllllllllllllllll");
     showResultAds();
 }
 
 void GameController::CallCompleteAds() {
-    Log::info("completeeeeeeeeeeeee");
+    Log::debug("completeeeeeeeeeeeee");
     showResultAds();
 }
 
@@ -575,6 +613,14 @@ void GameController::reportMission(const char* outcome) {
     if (!mission) return;
     const std::string event = "Mission" + std::to_string(*mission) + outcome;
     withAds(world(), [&](adsManager& ads) { ads.LogEvent(event); });
+}
+
+void GameController::reportResultOnce(const char* outcome, bool& reported) {
+    if (reported) return;
+    reported = true;
+    const bool won = std::string_view(outcome) == "Completed";
+    Log::info(SceneManager::of(world()).activeSceneName() + (won ? ": mission won" : ": mission lost"));
+    reportMission(outcome);
 }
 
 // Defeat puts the rifle rig away; a respawn brings entry 7 back.

@@ -125,6 +125,7 @@ private:
     float health() const;
     bool isScene(const char* name) const;
     void reportMission(const char* outcome);
+    void reportResultOnce(const char* outcome, bool& reported);
     void switchGunsForDefeat(bool defeated);
     void stopZoom();
     void setControls(bool enabled);
@@ -133,6 +134,16 @@ private:
     void checkVictoryAndDefeat();
     void checkLock();
     void followActionCamera();
+    bool rewardedVideoOnScreen() const;
+    void followRespawnOffer();
+
+    // Each mission result goes to analytics once per visit, however many frames it stands.
+    bool completedReported_ = false;
+    bool failedReported_ = false;
+    // The respawn offer of this death is open, and the player has had a rewarded video on screen for it.
+    bool offerOpen_ = false;
+    bool offerVideoSeen_ = false;
+    Ref<GameObject> gunPutAway_; // the rifle model the death presentation hid, back on a respawn
 };
 
 } // namespace vellorin

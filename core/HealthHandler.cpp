@@ -56,17 +56,16 @@ void HealthHandler::HitArmour() {
 }
 
 void HealthHandler::HitPlayer() {
-    const bool sound = soundOn(world().prefs());
     if (meterScale(healthBarWidth) < 0.57f && world().prefs().getInt(prefkeys::TotalHealthKits) > 0) {
         startAttention(increaseHealthBtn);
-        Log::info("animation chalao!");
+        Log::debug("animation chalao!");
     }
     showObject(bloodTextureGO, true);
     if (meterScale(healthBarWidth) > 0.05f) {
         if (meterScale(healthBarWidth) > 0.1f) playEffect(*this, playerGetHit);
         setMeterScale(healthBarWidth, meterScale(healthBarWidth) - HealthSubtractFactor);
     }
-    setAudioEnabled(lowHealthSound, meterScale(healthBarWidth) < 0.35f && sound && enemiesLeft(world()) > 0);
+    setAudioEnabled(lowHealthSound, lowHealthLoopWanted(world(), meterScale(healthBarWidth)));
 }
 
 } // namespace vellorin

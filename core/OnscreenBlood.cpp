@@ -86,7 +86,7 @@ void OnscreenBlood::Update() {
     if (!isDogAttacking) return;
     std::ostringstream armour;
     armour << meterScale(ArmourBarWidth);
-    Log::info(armour.str());
+    Log::debug(armour.str());
     if (dog) HealthDecreaser();
     else gameObject().destroy();
 }
@@ -130,7 +130,7 @@ void OnscreenBlood::HealthDecreaser() {
     }
     updateLowHealthLoop();
     if (isDogAttacking) {
-        Log::info("Coming here");
+        Log::debug("Coming here");
         setMeterScale(healthBarWidth, 0.0f); // the dog's attack is lethal
         hitsRemaining = 0;
         setText(armourHealthText, "0");
@@ -138,13 +138,11 @@ void OnscreenBlood::HealthDecreaser() {
 }
 
 void OnscreenBlood::updateLowHealthLoop() {
-    const bool low = meterScale(healthBarWidth) < 0.35f && lowHealthSound && soundOn(world().prefs()) &&
-                     enemiesLeft(world()) > 0;
-    if (low) {
+    if (lowHealthSound && lowHealthLoopWanted(world(), meterScale(healthBarWidth))) {
         setAudioEnabled(lowHealthSound, true);
     } else if (lowHealthSound) {
         setAudioEnabled(lowHealthSound, false);
-        Log::info("here coming");
+        Log::debug("here coming");
     }
 }
 

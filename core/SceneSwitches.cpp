@@ -50,4 +50,9 @@ void stopAttention(const Ref<GameObject>& button) {
 
 int enemiesLeft(const World& world) { return world.countWithTag(tags::EnemyRoot); }
 
+bool lowHealthLoopWanted(const World& world, float health) {
+    constexpr float lowHealth = 0.35f;
+    return health < lowHealth && world.hasPrefs() && soundOn(world.prefs()) && enemiesLeft(world) > 0;
+}
+
 } // namespace vellorin

@@ -1,6 +1,6 @@
 // The small guarded switches game code applies to scene objects: show or hide, a HUD meter's horizontal
-// scale, a text, an object's audio source on or off, a hit sound, a button's attention animation, and the
-// count of enemies still standing. Each does nothing when its target is missing.
+// scale, a text, an object's audio source on or off, a hit sound, a button's attention animation, the count
+// of enemies still standing and when the low-health heartbeat plays. Each does nothing when its target is missing.
 #pragma once
 
 #include <string>
@@ -35,5 +35,9 @@ void stopAttention(const Ref<GameObject>& button);
 
 // Active objects tagged "EnemyRoot".
 int enemiesLeft(const World& world);
+
+// The low-health heartbeat is a sound effect that belongs to a low health bar while enemies still stand: it
+// plays exactly when `health` is below 0.35, "SoundOn" is "True" and an "EnemyRoot" object is active.
+bool lowHealthLoopWanted(const World& world, float health);
 
 } // namespace vellorin

@@ -58,7 +58,7 @@ void SpecificGameOverCondition::Update() {
     if (FPSInputController::firstFire) return standDown();
     setPatrolEnabled(false);
     if (myTimer <= patienceSeconds || !activationPoint) return;
-    Log::info("m here");
+    Log::debug("m here");
     const glm::vec3 point = activationPoint->transform().position();
     if (myAgent) myAgent->SetDestination(point);
     auto* animation = getComponent<Animation>();

@@ -16,9 +16,9 @@ void ActivateAI::describe(Describe<ActivateAI>& d) { d.field<&ActivateAI::endPoi
 void ActivateAI::Update() {
     if (!endPoint) return;
     const float distance = glm::distance(transform().position(), endPoint->transform().position());
-    Log::info("distance given " + std::to_string(distance));
+    Log::debug("distance given " + std::to_string(distance));
     if (distance >= 3.7f) return;
-    Log::info("distance inside");
+    Log::debug("distance inside");
     setBehaviourEnabled(endPoint.get(), patrolBehaviour, true);
     if (auto* mover = endPoint->getComponent<PathMover>()) {
         mover->speed = 0.0f;

@@ -37,7 +37,7 @@ void BGMusicLevel1n2::Update() {
     }
     if (auto* source = getComponent<AudioSource>()) source->setEnabled(true);
     gameObject().setActive(true);
-    Log::info("idhr");
+    Log::debug("idhr");
 }
 
 } // namespace vellorin

@@ -2,8 +2,6 @@
 // running to the firing position, sit/stand cycle or regular) once alert, or the patrol before it.
 #include "enemies/EnemypetrolAI.h"
 
-#include <glm/geometric.hpp>
-
 #include "core/SceneVocabulary.h"
 #include "enemies/FiringScript.h"
 #include "enemies/SoldierMoves.h"
@@ -104,7 +102,7 @@ void EnemypetrolAI::SequentialPatrol() {
 
 void EnemypetrolAI::ActivationForFire() {
     ActivateForFire = true;
-    Log::info("yup aa gya");
+    Log::debug("yup aa gya");
 }
 
 void EnemypetrolAI::ActivateHealthDecreaser() {
@@ -142,7 +140,7 @@ void EnemypetrolAI::fireStatic() {
         soldier::setShown(myFireEffect, false);
     }
     if (healthDecreaserGO) invoke("ActivateHealthDecreaser", 5.0f);
-    Log::info("enable fire for static");
+    Log::debug("enable fire for static");
     setGun(true);
 }
 
@@ -161,7 +159,7 @@ void EnemypetrolAI::runToFirePos() {
     if (anim && runAnim) (*anim)[runAnim.name()].speed = 0.85f;
     if (!soldier::flinching(anim)) soldier::crossFade(anim, runAnim, 0.2f);
     if (navAgent) navAgent->SetDestination(goal);
-    if (glm::distance(transform().position(), goal) > patrolPointDist) {
+    if (!soldier::reached(transform().position(), goal, patrolPointDist)) {
         doTurn = false;
         soldier::setShown(myFireEffect, false);
         setGun(false);
@@ -225,10 +223,10 @@ void EnemypetrolAI::fireAtPosition() {
 
 void EnemypetrolAI::patrol() {
     if (isStaticEnemy || isLinearPathPatrol || AllDestinations.empty() || !currentDest) return;
-    const float d = glm::distance(transform().position(), currentDest->transform().position());
-    if (d <= patrolPointDist && getInDestSelection) {
+    const bool there = soldier::reached(transform().position(), currentDest->transform().position(), patrolPointDist);
+    if (there && getInDestSelection) {
         waitForPick("SelectFirstDest", getInDestSelection);
-    } else if (d > patrolPointDist) {
+    } else if (!there) {
         if (navAgent) {
             navAgent->speed = patrolspeed;
             navAgent->Resume();

@@ -78,7 +78,7 @@ void FlyHeliAtPath::lookAhead() {
     const Ray nose{transform().position() + glm::vec3(0.0f, rayLift, 0.0f), transform().forward()};
     const auto hit = PhysicsWorld::of(world()).raycast(nose);
     if (!hit || !hit->gameObject) return;
-    Log::info(hit->gameObject->tag());
+    Log::debug(hit->gameObject->tag());
     if (hit->gameObject->compareTag(tags::HeliForwardPoint)) moveTrue = true;
 }
 

@@ -2,8 +2,6 @@
 // the next point; frozen once the mission is over.
 #include "enemies/MobileAttackEnemyAI.h"
 
-#include <glm/geometric.hpp>
-
 #include "core/GameController.h"
 #include "core/SceneVocabulary.h"
 #include "enemies/SoldierMoves.h"
@@ -76,15 +74,15 @@ void MobileAttackEnemyAI::Update() {
     if (GameController::isGameOver) return;
     if (doTurn && target) soldier::turnToward(transform(), target->transform().position(), world().time().deltaTime);
     if (currentDest) {
-        const float d = glm::distance(transform().position(), currentDest->transform().position());
-        if (d <= patrolPointDist && selectionFlag()) attackHere();
-        else if (d > patrolPointDist) runToPoint();
+        const bool there = soldier::reached(transform().position(), currentDest->transform().position(), patrolPointDist);
+        if (there && selectionFlag()) attackHere();
+        else if (!there) runToPoint();
     }
     flinchAway();
 }
 
 void MobileAttackEnemyAI::attackHere() {
-    if (isLinearPathFollow) Log::info("me idhr hun");
+    if (isLinearPathFollow) Log::debug("me idhr hun");
     invoke(pickOperation(), static_cast<float>(soldier::waitSeconds(world().random(), AttackPointLeastDelay, AttackPointMostDelay)));
     selectionFlag() = false;
     if (navAgent) navAgent->Stop();
@@ -101,7 +99,7 @@ void MobileAttackEnemyAI::attackHere() {
 }
 
 void MobileAttackEnemyAI::runToPoint() {
-    Log::info("me idhr hun");
+    Log::debug("me idhr hun");
     if (navAgent) {
         navAgent->speed = patrolspeed;
         navAgent->Resume();

@@ -1,7 +1,8 @@
-// Shared soldier pieces: heading-only turns, point waits, gunfire and flinch-aware clip starts.
+// Shared soldier pieces: heading-only turns, arrival, point waits, gunfire and flinch-aware clip starts.
 #include "enemies/SoldierMoves.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -25,6 +26,11 @@ void turnToward(Transform& self, const glm::vec3& target, float dt) {
     self.setEulerAngles({0.0f, eulerFromQuat(turned).y, 0.0f});
 }
 
+bool reached(const glm::vec3& at, const glm::vec3& point, float radius) {
+    const float across = std::hypot(point.x - at.x, point.z - at.z);
+    return across <= radius && std::abs(point.y - at.y) <= arrivalHeightTolerance;
+}
+
 int waitSeconds(Random& random, int least, int most) {
     return most > least ? random.range(least, most) : least;
 }
@@ -43,7 +49,7 @@ void setShown(const Ref<GameObject>& object, bool shown) {
 
 void gunfire(Component& owner, const AudioClipPtr& fireSound, bool& startFireAudioLoop) {
     if (!startFireAudioLoop) return;
-    Log::info("playing audio");
+    Log::debug("playing audio");
     if (soundOn(owner.world().prefs()) && fireSound) {
         if (auto* source = owner.getComponent<AudioSource>()) source->PlayOneShot(fireSound, 2.0f);
     }

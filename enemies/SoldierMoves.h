@@ -1,5 +1,5 @@
-// Small pieces the soldier behaviours share: turning to face the player by heading only, the whole-second
-// wait at a patrol or attack point, the gunfire sound with its re-arm gap, and clip starts that respect the
+// Small pieces the soldier behaviours share: turning to face the player by heading only, arrival at a point,
+// the whole-second wait at a patrol or attack point, the gunfire sound with its re-arm gap, and clip starts that respect the
 // hit receiver's flinch.
 #pragma once
 
@@ -29,6 +29,14 @@ inline constexpr std::string_view crouchClip = "mp40LookingAroundSquat";
 
 // Turns toward `target` by a 6 × dt share of the way, keeping only the heading so the soldier stays upright.
 void turnToward(Transform& self, const glm::vec3& target, float dt);
+
+// How far above or below a point a soldier may stand and still be there: points are placed by hand while the
+// agent rides on the navigation surface, and a floor above or below is at least a storey away.
+inline constexpr float arrivalHeightTolerance = 1.0f;
+
+// Whether a soldier at `at` has reached `point`: within `radius` in the ground plane (the agent stops at its
+// stopping distance measured there) and within the height tolerance.
+bool reached(const glm::vec3& at, const glm::vec3& point, float radius);
 
 // Whole seconds from `least` up to but not including `most`; `least` itself when the range is empty.
 int waitSeconds(Random& random, int least, int most);

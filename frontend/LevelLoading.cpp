@@ -14,6 +14,8 @@ int loadingPercent(float progress) { return static_cast<int>(std::floor(progress
 
 std::string loadingText(float progress) { return std::to_string(loadingPercent(progress)) + "%"; }
 
+bool loadFailed(const AsyncOperation& load) { return load.isDone && !load.error.empty(); }
+
 void showLoading(const AsyncOperation& load, const Ref<Text>& text, const Ref<Image>& bar) {
     if (text) text->text = loadingText(load.progress);
     if (!bar) return;

@@ -64,7 +64,7 @@ void MissionActivator::showVariants() {
         if (!gotNextOpenMission) {
             gotNextOpenMission = true;
             currentOpenMission = static_cast<int>(i);
-            Log::info("caught current open mission: " + std::to_string(i));
+            Log::debug("caught current open mission: " + std::to_string(i));
         }
     }
 }

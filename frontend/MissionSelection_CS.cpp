@@ -37,10 +37,25 @@ void MissionSelection_CS::Start() {
 }
 
 void MissionSelection_CS::Update() {
-    if (asyncvar) levels::showLoading(*asyncvar, Loadingtext, LoadingBar);
+    if (!asyncvar) return;
+    if (levels::loadFailed(*asyncvar)) return handBackTheMap();
+    levels::showLoading(*asyncvar, Loadingtext, LoadingBar);
 }
 
-// One load per screen: once it has started, a failed load leaves the overlay up rather than trying again.
+// The overlay goes, the map answers taps again and Play may be pressed again.
+void MissionSelection_CS::handBackTheMap() {
+    asyncvar.reset();
+    LevelPlanesFuncs::isPlayClicked = false;
+    if (auto* button = getComponent<Button>()) button->setEnabled(true);
+    if (auto* image = getComponent<Image>()) image->setEnabled(true);
+    showObject(LoadingTexture, false);
+    showObject(loadingBarGO, false);
+    showObject(foji, true);
+    showObject(glowBehindPlayBtn, true);
+    setText(AllText, levels::loadFailedMessage);
+}
+
+// One load at a time; a failed one hands the map back (Update).
 void MissionSelection_CS::PlayClicked() {
     if (asyncvar) return;
     LevelPlanesFuncs::clickeallowed = false;

@@ -1,6 +1,6 @@
 // The mission map's live Play button: it holds the scene of the mission chosen on the map, and Play loads it
-// in the background behind a loading overlay with a percentage and a bar. It also puts the screen's header
-// text up when the screen starts.
+// in the background behind a loading overlay with a percentage and a bar; a load that fails hands the map
+// back with a short word in the header. It also puts the screen's header text up when the screen starts.
 #pragma once
 
 #include <memory>
@@ -38,6 +38,9 @@ public:
 
     void PlayClicked();
     void LoadLevel(std::string name);
+
+private:
+    void handBackTheMap();
 };
 
 } // namespace vellorin

@@ -148,6 +148,7 @@ void SelectionLevel::Start() {
 }
 
 void SelectionLevel::Update() {
+    if (asyncvar && levels::loadFailed(*asyncvar)) handBackTheCards();
     if (Input::of(world()).GetKeyUp(KeyCode::Escape) && !loading()) SceneManager::of(world()).loadScene(scenes::Store);
 }
 
@@ -246,6 +247,18 @@ void SelectionLevel::play(int k) {
     if (loading()) return;
     if (k <= lastMissionWithBanner) withAds(world(), [](adsManager& ads) { ads.showBanner(); });
     LoadLevel(levels::missionScene(k));
+}
+
+bool SelectionLevel::loading() const { return asyncvar && !levels::loadFailed(*asyncvar); }
+
+// The overlay goes and every button works again (loading() is over); the screen's title says why.
+void SelectionLevel::handBackTheCards() {
+    showObject(LoadingTexture, false);
+    showObject(LoadingGOFull, false);
+    showObject(mainCanvasText1, true);
+    showObject(mainCanvasText2, true);
+    showObject(major, true);
+    setTextOf(mainCanvasText1, levels::loadFailedMessage);
 }
 
 // --- operations --------------------------------------------------------------------------------------------

@@ -40,7 +40,7 @@ public:
     Ref<GameObject> LoadingGOFull;
     Ref<Text> Loadingtext;
     Ref<Image> LoadingBar;
-    std::shared_ptr<const AsyncOperation> asyncvar; // set once a mission load starts; every button then rests
+    std::shared_ptr<const AsyncOperation> asyncvar; // the last mission load; every button rests while it runs
     Ref<GameObject> BGMusicGO;
     AudioClipPtr buttonClick;
     AudioClipPtr playbtnsound;
@@ -63,7 +63,7 @@ public:
     void LoadLevel(std::string name);
 
 private:
-    bool loading() const { return asyncvar != nullptr; }
+    bool loading() const;
     GameObject* card(int k) const;
     const GUIStyle& style(int index);
     void reportMissingContent() const;
@@ -73,6 +73,7 @@ private:
     void drawNavigation(int k);
     void showTexts(int k);
     void play(int k);
+    void handBackTheCards();
 };
 
 } // namespace vellorin

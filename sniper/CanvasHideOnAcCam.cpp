@@ -23,7 +23,7 @@ void CanvasHideOnAcCam::hide(const char* name, Ref<GameObject>& remembered) {
 }
 
 void CanvasHideOnAcCam::OnDestroy() {
-    Log::info("in destroy");
+    Log::debug("in destroy");
     reshow(canvas_);
     reshow(gameController_);
 }

@@ -47,7 +47,7 @@ void Hit_Body::OnHit(const RaycastHit& hit, FlyingBullet& bullet) {
     dispatch();
     if (gameObject().compareTag("Lock")) breakLock();
     spawnDecay(hit, bullet);
-    Log::info(gameObject().tag());
+    Log::debug(gameObject().tag());
 }
 
 // A bullet camera watching the shot turns to the figure that was struck.
@@ -77,14 +77,14 @@ Hit_Body* Hit_Body::rootBody() const {
 }
 
 void Hit_Body::breakLock() {
-    Log::info("lock hit");
+    Log::debug("lock hit");
     if (world().countWithTag("EnemyRoot") == 0) GameController::isMissionComplete = true;
     PrisonerAI::lockBroken = true;
     gameObject().destroy(0.01f);
 }
 
 void Hit_Body::ApplyDamage() {
-    Log::info("InSide body hit of : " + gameObject().name());
+    Log::debug("InSide body hit of : " + gameObject().name());
     if (down()) return;
     if (gameObject().name() != "Dog") {
         if (allowHit) {
@@ -101,7 +101,7 @@ void Hit_Body::ApplyDamage() {
 void Hit_Body::die() {
     replaceRoot();
     thisOneDead = true;
-    Log::info("camera active hona chahye!");
+    Log::debug("camera active hona chahye!");
 }
 
 void Hit_Body::HeadShot() {

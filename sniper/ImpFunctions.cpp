@@ -114,8 +114,9 @@ void ImpFunctions::Start() {
         ads->hideBanner();
         ads->HideRectBanner();
     }
-    setAudioEnabled(world().find(objects::LowHealthSound), true);
     lookUp();
+    // The heartbeat starts only if the mission begins with the player already low (and the sound on).
+    setAudioEnabled(world().find(objects::LowHealthSound), lowHealthLoopWanted(world(), meterScale(healthBar)));
 }
 
 void ImpFunctions::callrespwaning() { lookUp(); }

@@ -28,18 +28,18 @@ void RocketHitDetection::Start() { gameObject().destroy(lifeSeconds); }
 
 void RocketHitDetection::Update() {
     if (target && glm::distance(target->transform().position(), transform().position()) < 1.0f)
-        Log::info("i have hit player");
+        Log::debug("i have hit player");
 }
 
 void RocketHitDetection::OnCollisionEnter(const Collision& collision) {
     GameObject* touched = collision.gameObject.get();
-    Log::info(touched ? touched->name() : std::string());
+    Log::debug(touched ? touched->name() : std::string());
     spawnTemplate(world(), explosionPrefab, collision.contacts[0].point, glm::quat(1, 0, 0, 0));
     if (touched && touched->compareTag("Player")) hitPlayer();
 }
 
 void RocketHitDetection::hitPlayer() {
-    Log::info("i have hit player");
+    Log::debug("i have hit player");
     GameObject* overlayObject = OnScreenBloodEffectTankGO.get();
     OnscreenBlood* overlay = overlayObject ? overlayObject->getComponent<OnscreenBlood>() : nullptr;
     if (overlay) {

@@ -102,7 +102,7 @@ void myActionCam::timescaleFunc() {
                    "\" has no FlyingBullet; nothing flies");
     refreshDistance();
     const float d = distance;
-    Log::info("Distance from target: " + shortNumber(d));
+    Log::debug("Distance from target: " + shortNumber(d));
     startBool = false;
     setTime(d / 50.0f * 0.1f + 0.1f, d / 50.0f * 0.002f + 0.001f);
 }
@@ -113,7 +113,7 @@ void myActionCam::timescaleFunc1() {
 }
 
 void myActionCam::timescaleFunc2() {
-    Log::info("timescaleFunc2");
+    Log::debug("timescaleFunc2");
     setTime(1.0f, 0.015f);
     invoke("setTimeBack", 1.0f);
 }

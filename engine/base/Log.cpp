@@ -7,7 +7,7 @@
 namespace vellorin {
 namespace {
 
-LogLevel minimumEcho = LogLevel::Debug;
+LogLevel minimumEcho = LogLevel::Info;
 
 const char* levelName(LogLevel level) {
     switch (level) {

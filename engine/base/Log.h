@@ -21,7 +21,8 @@ public:
     static void warning(std::string_view line) { write(LogLevel::Warning, line); }
     static void error(std::string_view line) { write(LogLevel::Error, line); }
 
-    // Debug lines are chatty; the command line hides them unless asked for.
+    // Debug lines are chatty (some come every frame), so only info and above reach stderr unless asked for;
+    // a sink or capture sees every line.
     static void setMinimumEchoLevel(LogLevel level);
 
     // Returns the sink that was installed before, so callers can restore it.

@@ -49,6 +49,14 @@ public:
         bytes(&count, sizeof count);
         if (!items.empty()) bytes(items.data(), items.size() * sizeof(T));
     }
+    // Positions to the millimetre, so the last bit of a float computed on another build leaves the hash alone.
+    void positions(const float* values, std::size_t count) {
+        bytes(&count, sizeof count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto mm = static_cast<std::int64_t>(std::llround(static_cast<double>(values[i]) * 1000.0));
+            bytes(&mm, sizeof mm);
+        }
+    }
     std::uint64_t value() const { return value_; }
 
 private:
@@ -135,13 +143,13 @@ void NavGeometry::addMesh(const glm::mat4& toWorld, const std::vector<glm::vec3>
 std::uint64_t NavGeometry::hash(const void* salt, std::size_t saltSize) const {
     Fnv h;
     if (salt) h.bytes(salt, saltSize);
-    h.all(vertices_);
+    h.positions(vertices_.data(), vertices_.size());
     h.all(walkable_);
     h.all(blocking_);
     for (const auto& carve : carves_) {
-        h.all(carve.outline);
-        h.bytes(&carve.minY, sizeof carve.minY);
-        h.bytes(&carve.maxY, sizeof carve.maxY);
+        h.positions(reinterpret_cast<const float*>(carve.outline.data()), carve.outline.size() * 2);
+        h.positions(&carve.minY, 1);
+        h.positions(&carve.maxY, 1);
         h.bytes(&carve.area, sizeof carve.area);
     }
     return h.value();

@@ -45,6 +45,8 @@ constexpr float kMovedOutside = 1e-3f;     // m; a transform moved more than thi
 constexpr float kArrivalSlack = 0.05f;     // m; close enough to the stopping point to halt
 constexpr float kTurnMinSpeed = 0.05f;     // m/s; slower motion leaves the heading alone
 constexpr float kSnapTolerance = 1.0f;     // m; a destination farther than this off the mesh is out of reach
+constexpr float kTurnLookAhead = 2.5f;     // m along the path that a walker alone turns toward
+constexpr float kSlowestTurnPace = 0.2f;   // of his speed, while a walker alone faces across his way
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 glm::vec3 vec(const float* v) { return {v[0], v[1], v[2]}; }
@@ -80,6 +82,7 @@ void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
      .field<&NavMeshAgent::height>("height")
      .field<&NavMeshAgent::updateRotation>("updateRotation")
      .field<&NavMeshAgent::isStopped>("isStopped")
+     .field<&NavMeshAgent::avoidOthers>("avoidOthers")
      .op<&NavMeshAgent::Stop>("Stop")
      .op<&NavMeshAgent::Resume>("Resume")
      .op<&NavMeshAgent::ResetPath>("ResetPath");
@@ -135,35 +138,54 @@ const dtCrowdAgent* NavMeshAgent::crowdAgent(const NavMeshWorld& nav) const {
 }
 
 void NavMeshAgent::join(NavMeshWorld& nav) {
-    crowdIndex_ = -1;
+    leaveMesh();
     glm::vec3 placed;
     relocate(nav, transform().position(), true, placed);
+}
+
+void NavMeshAgent::leaveMesh() {
+    crowdIndex_ = -1;
+    alone_ = false;
+    route_.clear();
+    pace_ = 0.0f;
 }
 
 bool NavMeshAgent::relocate(NavMeshWorld& nav, const glm::vec3& position, bool keepPath, glm::vec3& placed) {
     unsigned int poly = 0;
     if (!finite(position) || !nav.snap(position, placed, poly)) return false;
     if (crowdIndex_ >= 0) nav.crowd()->removeAgent(crowdIndex_);
+    leaveMesh();
     checked();
-    crowdIndex_ = nav.admit(*this, placed);
+    alone_ = !avoidOthers;
+    if (avoidOthers) crowdIndex_ = nav.admit(*this, placed);
     lastWritten_ = position;
     crowdPos_ = placed;
     velocity_ = glm::vec3(0.0f);
     remaining_ = 0.0f;
     const bool resume = keepPath && hasRequest_;
     hasRequest_ = false;
-    if (resume && crowdIndex_ >= 0) request(nav, destination_);
-    return crowdIndex_ >= 0;
+    if (resume && isOnNavMesh()) request(nav, destination_);
+    return isOnNavMesh();
 }
 
 bool NavMeshAgent::request(NavMeshWorld& nav, const glm::vec3& target) {
     glm::vec3 onMesh;
     unsigned int poly = 0;
-    if (!nav.snap(target, onMesh, poly) || !nav.crowd()->requestMoveTarget(crowdIndex_, poly, &onMesh.x)) return false;
+    if (!nav.snap(target, onMesh, poly)) return false;
+    if (alone_) {
+        glm::vec3 from;
+        unsigned int fromPoly = 0;
+        hasRequest_ = false;
+        if (!nav.snap(crowdPos_, from, fromPoly) || !route_.plan(*nav.query(), nav.filter(), fromPoly, from, poly, onMesh))
+            return false;
+        remaining_ = route_.remaining();
+    } else {
+        if (!nav.crowd()->requestMoveTarget(crowdIndex_, poly, &onMesh.x)) return false;
+        remaining_ = glm::distance(vec(nav.crowd()->getAgent(crowdIndex_)->npos), onMesh);
+    }
     requested_ = target;
     hasRequest_ = true;
     targetSnapped_ = glm::length(glm::vec2(onMesh.x - target.x, onMesh.z - target.z)) > kSnapTolerance;
-    remaining_ = glm::distance(vec(nav.crowd()->getAgent(crowdIndex_)->npos), onMesh);
     return true;
 }
 
@@ -179,19 +201,20 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
         return false;
     }
     NavMeshWorld& nav = NavMeshWorld::of(world());
-    if (!nav.ensureMesh() || crowdIndex_ < 0) return false;
+    if (!nav.ensureMesh() || !isOnNavMesh()) return false;
     destination_ = target;
     const dtCrowdAgent* ag = crowdAgent(nav);
+    const bool underWay = alone_ ? route_.planned() : ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
     // Game code sends the same destination every frame; only a real change costs a new path.
-    if (hasRequest_ && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
-        glm::distance(target, requested_) <= kRetargetDistance)
-        return true;
+    if (hasRequest_ && underWay && glm::distance(target, requested_) <= kRetargetDistance) return true;
     return request(nav, target);
 }
 
 void NavMeshAgent::ResetPath() {
     auto* nav = world().service<NavMeshWorld>();
     if (nav && crowdAgent(*nav)) nav->crowd()->resetMoveTarget(crowdIndex_);
+    route_.clear();
+    pace_ = 0.0f;
     hasRequest_ = false;
     remaining_ = 0.0f;
 }
@@ -211,6 +234,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
 }
 
 bool NavMeshAgent::hasPath() const {
+    if (alone_) return hasRequest_ && route_.planned();
     const auto* nav = world().service<NavMeshWorld>();
     const dtCrowdAgent* ag = nav ? crowdAgent(*nav) : nullptr;
     return hasRequest_ && ag && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -218,6 +242,7 @@ bool NavMeshAgent::hasPath() const {
 }
 
 bool NavMeshAgent::pathPending() const {
+    if (alone_) return false; // planned at once
     const auto* nav = world().service<NavMeshWorld>();
     const dtCrowdAgent* ag = nav ? crowdAgent(*nav) : nullptr;
     return hasRequest_ && ag &&
@@ -228,29 +253,33 @@ bool NavMeshAgent::pathPending() const {
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
     if (!hasPath()) return NavMeshPathStatus::PathInvalid;
+    if (alone_) return targetSnapped_ || route_.partial() ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     const dtCrowdAgent* ag = crowdAgent(*world().service<NavMeshWorld>());
     const bool reaches = !pathPending() && !targetSnapped_ && !ag->partial && ag->corridor.getLastPoly() == ag->targetRef;
     return reaches ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
 }
 
-float NavMeshAgent::topSpeed(const dtCrowdAgent& ag) const {
+float NavMeshAgent::topSpeed(bool underWay) const {
     const float top = isStopped ? 0.0f : checked_[Speed];
-    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return top;
+    if (!underWay) return top;
     // Brake so as to come to rest at the stopping distance rather than overshoot it.
     const float left = remaining_ - checked_[StoppingDistance];
     return left <= kArrivalSlack ? 0.0f : std::min(top, std::sqrt(2.0f * checked_[Acceleration] * left));
 }
 
 void NavMeshAgent::prepareStep(NavMeshWorld& nav) {
-    if (crowdIndex_ < 0) return;
+    if (!isOnNavMesh()) return;
     const glm::vec3 now = transform().position();
     glm::vec3 placed;
-    if (glm::distance(now, lastWritten_) > kMovedOutside && !relocate(nav, now, true, placed)) return;
+    // Moved by something else, or switched between walking alone and in the crowd: placed again.
+    const bool replace = glm::distance(now, lastWritten_) > kMovedOutside || avoidOthers == alone_;
+    if (replace && !relocate(nav, now, true, placed)) return;
+    if (alone_) return;
     checked();
     const dtCrowdAgent& ag = *nav.crowd()->getAgent(crowdIndex_);
     dtCrowdAgentParams params{};
     crowdParams(params);
-    params.maxSpeed = topSpeed(ag);
+    params.maxSpeed = topSpeed(ag.targetState == DT_CROWDAGENT_TARGET_VALID);
     const dtCrowdAgentParams& had = ag.params;
     if (params.maxSpeed != had.maxSpeed || params.maxAcceleration != had.maxAcceleration ||
         params.radius != had.radius || params.height != had.height)
@@ -258,6 +287,7 @@ void NavMeshAgent::prepareStep(NavMeshWorld& nav) {
 }
 
 void NavMeshAgent::finishStep(NavMeshWorld& nav, float dt) {
+    if (alone_) return walkAlone(dt);
     if (crowdIndex_ < 0) return;
     const dtCrowdAgent& ag = *nav.crowd()->getAgent(crowdIndex_);
     const glm::vec3 position = vec(ag.npos);
@@ -275,10 +305,53 @@ void NavMeshAgent::finishStep(NavMeshWorld& nav, float dt) {
     const bool moved = glm::distance(position, crowdPos_) > kMovedOutside;
     crowdPos_ = position;
     if (!hasRequest_ && !moved) return;
+    moveTo(position, motion, dt);
+    remaining_ = pathLeft(ag, position);
+}
+
+// Speeds up and brakes as the crowd would, without steering: the planned path is walked as it lies.
+void NavMeshAgent::walkAlone(float dt) {
+    if (!hasRequest_ || !route_.planned()) return;
+    checked();
+    remaining_ = route_.remaining();
+    const float top = topSpeed(true) * turnPace();
+    // Speeding up takes the acceleration; the braking curve and the turns already ask only for what it allows.
+    pace_ = std::min(pace_ + checked_[Acceleration] * dt, top);
+    const float left = std::max(0.0f, remaining_ - checked_[StoppingDistance]);
+    // The braking curve halts within the arrival slack; a walker alone closes those last centimetres.
+    const float step = left <= kArrivalSlack && !isStopped ? left : std::min(pace_ * dt, left);
+    if (step <= 0.0f) {
+        pace_ = 0.0f;
+        velocity_ = glm::vec3(0.0f);
+        return;
+    }
+    const glm::vec3 from = crowdPos_;
+    const glm::vec3 to = route_.advance(step);
+    crowdPos_ = to;
+    moveTo(to, (to - from) / dt, dt);
+    remaining_ = route_.remaining();
+}
+
+// A walker alone slows down for a corner ahead and while he turns, so he takes it facing his way rather than
+// sidestepping it.
+float NavMeshAgent::turnPace() const {
+    if (!updateRotation) return 1.0f;
+    const glm::vec3 way = route_.ahead(kTurnLookAhead) - route_.position();
+    const glm::vec2 flat(way.x, way.z);
+    if (glm::length(flat) < 1e-3f) return 1.0f;
+    const glm::vec3 forward = transform().forward();
+    const glm::vec2 facing(forward.x, forward.z);
+    if (glm::length(facing) < 1e-3f) return 1.0f;
+    // Full pace within about 18 degrees of his way, the slowest from about 45 degrees off it.
+    const float alignment = glm::dot(glm::normalize(facing), glm::normalize(flat));
+    return std::clamp((alignment - 0.7f) / (0.95f - 0.7f), kSlowestTurnPace, 1.0f);
+}
+
+void NavMeshAgent::moveTo(const glm::vec3& position, const glm::vec3& motion, float dt) {
+    velocity_ = motion;
     transform().setPosition(position);
     lastWritten_ = transform().position();
     if (updateRotation) turnToward(motion, dt);
-    remaining_ = pathLeft(ag, position);
 }
 
 void NavMeshAgent::turnToward(const glm::vec3& motion, float dt) {

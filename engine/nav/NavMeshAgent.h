@@ -1,5 +1,8 @@
 // An object that walks the navigation mesh: given a destination it finds a path, steers along it at its speed
-// among the other agents, brakes to halt within its stopping distance and turns to face where it goes.
+// among the other agents, brakes to halt within its stopping distance and turns to face where it goes. An agent
+// that need not avoid others (a soldier on his route) walks alone: its path is planned once per destination
+// and followed corner to corner on the ground, which costs far less than steering in the crowd; the crowd's
+// agents do not see it.
 // The navigation world moves the object's transform once a frame on the game clock. A disabled agent leaves
 // the crowd and its object stays where it is; an object moved by anything else drags its agent along, and an
 // idle agent that nothing pushes leaves its object where it is.
@@ -11,6 +14,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/TypeRegistry.h"
+#include "engine/nav/NavRoute.h"
 
 struct dtCrowdAgent;
 struct dtCrowdAgentParams;
@@ -38,6 +42,7 @@ public:
     float height = 2.0f;           // m, > 0
     bool updateRotation = true;    // turn the object toward its direction of motion
     bool isStopped = false;        // holds the agent where it is without dropping its path
+    bool avoidOthers = true;       // steer among the other agents; false walks alone along the planned path
 
     // False when the agent is disabled, there is no mesh, or the point is not a point.
     bool SetDestination(const glm::vec3& target);
@@ -54,7 +59,7 @@ public:
     bool hasPath() const;
     bool pathPending() const;
     NavMeshPathStatus pathStatus() const;
-    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    bool isOnNavMesh() const { return crowdIndex_ >= 0 || alone_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -66,17 +71,25 @@ private:
     using Settings = std::array<float, 6>;
 
     void join(NavMeshWorld& nav);
+    void leaveMesh();
+    bool inCrowd() const { return crowdIndex_ >= 0; }
     void prepareStep(NavMeshWorld& nav);
     void finishStep(NavMeshWorld& nav, float dt);
+    void walkAlone(float dt);
+    float turnPace() const;
+    void moveTo(const glm::vec3& position, const glm::vec3& motion, float dt);
     bool request(NavMeshWorld& nav, const glm::vec3& target);
     bool relocate(NavMeshWorld& nav, const glm::vec3& position, bool keepPath, glm::vec3& placed);
     void crowdParams(dtCrowdAgentParams& out) const;
     const Settings& checked();
-    float topSpeed(const dtCrowdAgent& agent) const;
+    float topSpeed(bool underWay) const;
     void turnToward(const glm::vec3& motion, float dt);
     const dtCrowdAgent* crowdAgent(const NavMeshWorld& nav) const;
 
     int crowdIndex_ = -1;
+    bool alone_ = false;  // on the mesh, walking alone
+    NavRoute route_;      // while alone with a destination
+    float pace_ = 0.0f;   // m/s along the route
     int slot_ = -1; // in the navigation world's list of enabled agents
     glm::vec3 destination_{0.0f};
     glm::vec3 requested_{0.0f}; // the destination last sent to the crowd

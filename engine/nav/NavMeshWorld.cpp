@@ -17,7 +17,9 @@
 #include "engine/base/World.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshFile.h"
 #include "engine/nav/WalkableGeometry.h"
+#include "engine/scene/SceneManager.h"
 
 namespace vellorin {
 
@@ -28,6 +30,15 @@ namespace {
 constexpr int kQueryNodes = 2048;
 constexpr int kMinCrowd = 64;
 constexpr std::size_t kCachedTiles = 4;   // recent bakes kept, so reloading a scene skips the bake
+// Raised whenever the bake itself changes, so meshes stored by an older baker count as stale.
+constexpr std::uint32_t kBakerVersion = 1;
+
+std::string problemOf(const NavMeshFileRead& read, std::uint64_t hash) {
+    if (read.missing) return "there is no stored navigation mesh";
+    if (!read.mesh) return "the stored navigation mesh is refused: " + read.error;
+    if (read.mesh->geometryHash != hash) return "the stored navigation mesh is stale (baked from other geometry or settings)";
+    return {};
+}
 
 struct CachedTile {
     std::uint64_t hash;
@@ -90,7 +101,10 @@ struct NavMeshWorld::Detour {
 NavMeshWorld::NavMeshWorld(World& world) : world_(&world), detour_(std::make_unique<Detour>()) {}
 
 NavMeshWorld::~NavMeshWorld() {
-    for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = agent->slot_ = -1;
+    for (NavMeshAgent* agent : agents_) {
+        agent->leaveMesh();
+        agent->slot_ = -1;
+    }
 }
 
 NavMeshWorld& NavMeshWorld::of(World& world) {
@@ -102,6 +116,7 @@ bool NavMeshWorld::hasMesh() const { return detour_->mesh != nullptr; }
 dtNavMesh* NavMeshWorld::navMesh() const { return detour_->mesh; }
 dtNavMeshQuery* NavMeshWorld::query() const { return detour_->query; }
 dtCrowd* NavMeshWorld::crowd() const { return detour_->crowd; }
+const dtQueryFilter& NavMeshWorld::filter() const { return detour_->filter; }
 
 void NavMeshWorld::collect(NavGeometry& out) const {
     for (const auto& object : world_->objects()) {
@@ -113,6 +128,19 @@ void NavMeshWorld::collect(NavGeometry& out) const {
     }
 }
 
+std::uint64_t NavMeshWorld::bakeHash(const NavGeometry& geometry, const NavBakeSettings& settings) {
+    struct Salt {
+        std::uint32_t baker;
+        NavBakeSettings settings;
+    } salt{kBakerVersion, settings};
+    static_assert(sizeof(Salt) == sizeof(std::uint32_t) + sizeof(NavBakeSettings), "the salt is hashed byte by byte");
+    return geometry.hash(&salt, sizeof salt);
+}
+
+std::string NavMeshWorld::storedMeshProblem(const std::filesystem::path& file, std::uint64_t hash) {
+    return problemOf(NavMeshFile::read(file), hash);
+}
+
 bool NavMeshWorld::bake() {
     NavGeometry geometry;
     collect(geometry);
@@ -121,7 +149,7 @@ bool NavMeshWorld::bake() {
 
 bool NavMeshWorld::bakeFrom(const NavGeometry& geometry) {
     lazyBakeTried_ = true;
-    const std::uint64_t hash = geometry.hash(&settings, sizeof settings);
+    const std::uint64_t hash = bakeHash(geometry, settings);
     if (hasMesh() && hash == stats_.geometryHash) {
         stats_.fromCache = true;
         return true;
@@ -146,7 +174,29 @@ bool NavMeshWorld::bakeFrom(const NavGeometry& geometry) {
         return false;
     }
     const dtMeshHeader* header = static_cast<const dtNavMesh*>(detour_->mesh)->getTile(0)->header;
-    stats_ = {true, fromCache, header->polyCount, geometry.triangleCount(), hash, 1.0f / header->bvQuantFactor};
+    stats_ = {true, fromCache, false, header->polyCount, geometry.triangleCount(), hash, 1.0f / header->bvQuantFactor};
+    return true;
+}
+
+// One warning when the stored mesh cannot be used: the scene then bakes as it loads.
+bool NavMeshWorld::useStored(const std::filesystem::path& file, const std::string& scene, const NavGeometry& geometry) {
+    const std::uint64_t hash = bakeHash(geometry, settings);
+    if (hasMesh() && hash == stats_.geometryHash) return true;
+    const NavMeshFileRead read = NavMeshFile::read(file);
+    const std::string problem = problemOf(read, hash);
+    const std::string fix = "; baking scene \"" + scene + "\" now (`vellorin bake " + scene + "` stores it)";
+    if (!problem.empty()) {
+        Log::warning("navigation: " + file.string() + ": " + problem + fix);
+        return false;
+    }
+    if (!install(read.mesh->tile)) {
+        clear();
+        Log::warning("navigation: " + file.string() + ": the stored navigation mesh is refused by the path finder" + fix);
+        return false;
+    }
+    lazyBakeTried_ = true;
+    const dtMeshHeader* header = static_cast<const dtNavMesh*>(detour_->mesh)->getTile(0)->header;
+    stats_ = {true, false, true, header->polyCount, geometry.triangleCount(), hash, 1.0f / header->bvQuantFactor};
     return true;
 }
 
@@ -157,7 +207,7 @@ bool NavMeshWorld::ensureMesh() {
 }
 
 void NavMeshWorld::clear() {
-    for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = -1;
+    for (NavMeshAgent* agent : agents_) agent->leaveMesh();
     detour_->reset();
     stats_ = {};
     lazyBakeTried_ = false;
@@ -170,7 +220,7 @@ void NavMeshWorld::reportNoMesh(const std::string& why) const {
 }
 
 bool NavMeshWorld::install(const std::vector<unsigned char>& tile) {
-    for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = -1;
+    for (NavMeshAgent* agent : agents_) agent->leaveMesh();
     detour_->reset();
     const int size = static_cast<int>(tile.size());
     auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
@@ -191,7 +241,7 @@ bool NavMeshWorld::install(const std::vector<unsigned char>& tile) {
 }
 
 void NavMeshWorld::rebuildCrowd(int capacity) {
-    for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = -1;
+    for (NavMeshAgent* agent : agents_) agent->leaveMesh();
     detour_->freeCrowd();
     dtCrowd* crowd = dtAllocCrowd();
     if (!crowd || !crowd->init(capacity, maxAgentRadius, detour_->mesh)) {
@@ -221,7 +271,7 @@ void NavMeshWorld::addAgent(NavMeshAgent& agent) {
 void NavMeshWorld::removeAgent(NavMeshAgent& agent) {
     if (agent.slot_ < 0 || agent.slot_ >= static_cast<int>(agents_.size()) || agents_[agent.slot_] != &agent) return;
     if (detour_->crowd && agent.crowdIndex_ >= 0) detour_->crowd->removeAgent(agent.crowdIndex_);
-    agent.crowdIndex_ = -1;
+    agent.leaveMesh();
     agents_[agent.slot_] = agents_.back();
     agents_[agent.slot_]->slot_ = agent.slot_;
     agents_.pop_back();
@@ -265,8 +315,9 @@ bool NavMeshWorld::samplePosition(const glm::vec3& point, float maxDistance, glm
     return true;
 }
 
-void NavMeshWorld::sceneLoaded(World&) {
+void NavMeshWorld::sceneLoaded(World& world) {
     lazyBakeTried_ = false;
+    if (onSceneLoad == OnSceneLoad::Nothing) return clear();
     NavGeometry geometry;
     collect(geometry);
     // Menus and other scenes with nothing to walk on need no mesh and no complaint.
@@ -274,6 +325,10 @@ void NavMeshWorld::sceneLoaded(World&) {
         clear();
         return;
     }
+    const SceneManager* scenes = world.service<SceneManager>();
+    if (onSceneLoad == OnSceneLoad::UseStoredOrBake && scenes && !geometry.empty() &&
+        useStored(scenes->navMeshFile(scenes->activeSceneName()), scenes->activeSceneName(), geometry))
+        return;
     bakeFrom(geometry);
 }
 
@@ -281,8 +336,13 @@ void NavMeshWorld::afterUpdate(World& world) {
     if (agents_.empty() || !ensureMesh() || !detour_->crowd) return;
     const float dt = world.time().deltaTime;
     if (!(dt > 0.0f)) return;
-    for (NavMeshAgent* agent : agents_) agent->prepareStep(*this);
-    detour_->crowd->update(dt, nullptr);
+    bool crowded = false;
+    for (NavMeshAgent* agent : agents_) {
+        agent->prepareStep(*this);
+        crowded = crowded || agent->inCrowd();
+    }
+    // Agents walking alone need nothing of the crowd; without crowd agents its step is skipped.
+    if (crowded) detour_->crowd->update(dt, nullptr);
     for (NavMeshAgent* agent : agents_) agent->finishStep(*this, dt);
 }
 

@@ -1,9 +1,11 @@
-// The navigation service of one world: bakes the mesh from every active WalkableGeometry when a scene has
-// loaded (or when asked, or lazily when an agent needs one), owns the crowd of agents and steps it once a
-// frame on the game clock, after the late updates, so a time scale of 0 freezes every agent.
+// The navigation service of one world: when a scene has loaded it uses the mesh stored beside the scene file
+// if that was baked from the scene's geometry and settings, and otherwise bakes from every active
+// WalkableGeometry (or when asked, or lazily when an agent needs one); it owns the crowd of agents and steps
+// it once a frame on the game clock, after the late updates, so a time scale of 0 freezes every agent.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 class dtCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtQueryFilter;
 
 namespace vellorin {
 
@@ -26,6 +29,7 @@ class World;
 struct NavBakeStats {
     bool baked = false;             // a mesh is in use
     bool fromCache = false;         // the last bake reused an earlier result for the same geometry
+    bool fromStore = false;         // the mesh was read from the file stored beside the scene
     int polygons = 0;
     std::size_t triangles = 0;      // source triangles, ground and obstacles
     std::uint64_t geometryHash = 0; // of the geometry and the settings
@@ -44,6 +48,17 @@ public:
     static constexpr float maxAgentRadius = 3.0f; // m; the crowd's neighbour grid is sized for it
 
     NavBakeSettings settings; // read at the next bake
+    // What a loaded scene gets: its stored mesh or a bake, a bake (the stored mesh is not read), or no mesh
+    // at all (the content tools, which bake or compare themselves).
+    enum class OnSceneLoad { UseStoredOrBake, Bake, Nothing };
+    OnSceneLoad onSceneLoad = OnSceneLoad::UseStoredOrBake;
+
+    // The walkable geometry of the world as a bake sees it: active objects, enabled components, scene order.
+    void collect(NavGeometry& out) const;
+    // What a stored mesh must carry to stand for this geometry baked with these settings.
+    static std::uint64_t bakeHash(const NavGeometry& geometry, const NavBakeSettings& settings);
+    // Why the mesh stored in `file` cannot stand for the geometry with `hash`; empty when it can.
+    static std::string storedMeshProblem(const std::filesystem::path& file, std::uint64_t hash);
 
     // Bakes from the geometry in the world now; false (logged) when there is nothing to walk on.
     // Unchanged geometry keeps the current mesh and the agents' paths.
@@ -77,9 +92,10 @@ private:
     int admit(NavMeshAgent& agent, const glm::vec3& position);
     // The nearest point on the mesh, searching wider and wider; false only without a mesh.
     bool snap(const glm::vec3& point, glm::vec3& onMesh, unsigned int& poly) const;
+    const dtQueryFilter& filter() const;
 
-    void collect(NavGeometry& out) const;
     bool bakeFrom(const NavGeometry& geometry);
+    bool useStored(const std::filesystem::path& file, const std::string& scene, const NavGeometry& geometry);
     bool install(const std::vector<unsigned char>& tile);
     void rebuildCrowd(int capacity);
     void reportNoMesh(const std::string& why) const;

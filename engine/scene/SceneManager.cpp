@@ -36,6 +36,10 @@ std::filesystem::path SceneManager::sceneFile(std::string_view scene) const {
     return contentRoot_ / "scenes" / (std::string(scene) + ".json");
 }
 
+std::filesystem::path SceneManager::navMeshFile(std::string_view scene) const {
+    return contentRoot_ / "scenes" / (std::string(scene) + ".navmesh");
+}
+
 StagedObjects SceneManager::stage(std::string_view scene) {
     if (!buildOrder_.indexOf(scene))
         throw ContentError("scene \"" + std::string(scene) + "\" is not in " + (contentRoot_ / "build_order.json").string());
@@ -52,6 +56,7 @@ void SceneManager::activate(std::string_view scene, StagedObjects staged) {
     world_.adopt(std::move(staged.objects));
     for (GameObject* object : persistent) world_.dontDestroyOnLoad(*object);
     if (world_.hasPrefs()) world_.prefs().flush();
+    Log::info("scene loaded: " + activeName_ + " (" + std::to_string(activeIndex_) + ")");
     world_.notifySceneLoaded();
 }
 

@@ -46,6 +46,8 @@ public:
     TemplateLibrary& templates() { return templates_; }
     const std::filesystem::path& contentRoot() const { return contentRoot_; }
     std::filesystem::path sceneFile(std::string_view scene) const;
+    // The navigation mesh baked for the scene, stored beside its file.
+    std::filesystem::path navMeshFile(std::string_view scene) const;
     // Builds a scene's objects without adding them to the world; throws ContentError. Content checks use it.
     StagedObjects stage(std::string_view scene);
 

@@ -35,7 +35,7 @@ TEST_P(AdRewardPaths, RespawnOnlyWhereTheVideoEarnsIt) {
     dieInAMission();
     ASSERT_TRUE(manager().call(c.operation));
     run(3.0f);
-    EXPECT_TRUE(fullScreen().empty()) << "the video is over";
+    for (const ShownAd& ad : ads().showing()) EXPECT_NE(ad.format, AdFormat::RewardedVideo) << "the video is over";
     EXPECT_EQ(rewards(), c.rewards);
     EXPECT_TRUE(log.contains(c.line)) << c.line;
     EXPECT_EQ(GameController::isGameOver, c.rewards == 0);
@@ -103,6 +103,7 @@ TEST_F(AdRewardTest, InTheWindowThePlayerSkipsOrWatchesAndCloses) {
     settings.defaults.skipAfterSeconds = 0.5f;
     ads().setInteractive(true);
     dieInAMission();
+    controller().isDeathAds = false; // no defeat advertisement in the way of the second video
     auto video = [&] {
         for (const ShownAd& ad : ads().showing())
             if (ad.format == AdFormat::RewardedVideo) return ad;
@@ -118,6 +119,8 @@ TEST_F(AdRewardTest, InTheWindowThePlayerSkipsOrWatchesAndCloses) {
     EXPECT_TRUE(ads().click(static_cast<float>(skip.x + 2), static_cast<float>(skip.y + 2)));
     EXPECT_TRUE(log.contains("No award given. Result was :: Skipped"));
     EXPECT_TRUE(GameController::isGameOver);
+    run(0.2f);
+    EXPECT_TRUE(shown(controller().MissionFailedMenu)) << "the skip ends the offer";
 
     run(0.3f); // the placement has loaded its next video
     manager().ShowRewardedUNADS();

@@ -147,6 +147,39 @@ TEST_F(CommandLineTest, WithoutADisplayTheWindowSaysSoInOneLineAndPointsToHeadle
     EXPECT_NE(o.out.find("--headless"), std::string::npos) << o.out;
 }
 
+// The first mission as a player starts it from a terminal: the bot fires, the post is alert, and the soldiers'
+// per-frame debug lines stay out of the output unless --verbose asks for them.
+struct Chatter {
+    std::size_t lines = 0;
+    bool debugLines = false;
+    bool sceneLoaded = false;
+};
+
+Chatter level1Run(const std::string& dataDir, bool verbose) {
+    std::vector<std::string> args{"--headless", "--scene", "Level1", "--autoplay", "--seconds", "20", "--data-dir",
+                                  dataDir};
+    if (verbose) args.push_back("--verbose");
+    const Outcome o = run(args);
+    Chatter c;
+    c.lines = static_cast<std::size_t>(std::count(o.out.begin(), o.out.end(), '\n'));
+    c.debugLines = o.out.find("enable fire for static") != std::string::npos &&
+                   o.out.find("yup aa gya") != std::string::npos;
+    c.sceneLoaded = o.out.find("scene loaded: Level1 (3)") != std::string::npos;
+    return c;
+}
+
+TEST_F(CommandLineTest, TheGamesDebugLinesShowOnlyWithVerbose) {
+    const Chatter quiet = level1Run(dataDir, false);
+    EXPECT_FALSE(quiet.debugLines);
+    EXPECT_TRUE(quiet.sceneLoaded);
+    EXPECT_LT(quiet.lines, 40u) << "a few lines, not one a frame";
+    const Chatter verbose = level1Run(dataDir + "-verbose", true);
+    EXPECT_TRUE(verbose.debugLines);
+    EXPECT_TRUE(verbose.sceneLoaded);
+    EXPECT_GT(verbose.lines, 300u);
+    fs::remove_all(dataDir + "-verbose");
+}
+
 struct BadArgs {
     friend std::ostream& operator<<(std::ostream& os, const BadArgs& c) { return os << c.name; }
     const char* name;

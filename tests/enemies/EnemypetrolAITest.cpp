@@ -55,7 +55,8 @@ TEST_F(EnemypetrolAITest, RandomPatrolWalksToEachPickedPointAndPicksAgainAtOnceW
     for (int i = 0; i < 60 * 60; ++i) {
         step();
         if (wasArmed && !p.getInDestSelection) {
-            EXPECT_LE(distance(*soldier, p.currentDest->name()), p.patrolPointDist + 1e-3f);
+            const glm::vec3 at = soldier->transform().position(), to = p.currentDest->transform().position();
+            EXPECT_LE(std::hypot(at.x - to.x, at.z - to.z), p.patrolPointDist + 1e-3f) << "in the ground plane";
             reached.push_back(p.currentDest->name());
         }
         wasArmed = p.getInDestSelection;
@@ -201,6 +202,55 @@ TEST_F(EnemypetrolAITest, MobileSoldierRunsToItsFiringPositionThenFiresAndNeverA
     run(10.0f);
     EXPECT_FALSE(decreaser->activeSelf());
 }
+
+// Points are placed by hand a little off the walkable surface the agent rides on. The agent stops at its
+// stopping distance in the ground plane, so a point a few tenths below or above is still reached; one a storey
+// away is not.
+struct OffSurface {
+    float height; // of the points relative to the surface
+    bool reached;
+};
+
+class PointsOffTheSurface : public EnemypetrolAITest, public ::testing::WithParamInterface<OffSurface> {
+protected:
+    void lift(const std::string& name) {
+        Transform& t = object(name).transform();
+        t.setPosition(t.position() + glm::vec3(0.0f, GetParam().height, 0.0f));
+    }
+};
+
+TEST_P(PointsOffTheSurface, APatrolPointIsReachedInTheGroundPlane) {
+    load();
+    lift("P0");
+    EnemypetrolAI& p = soldierAt({0, 0, 0});
+    p.AllDestinations = {point("P0")};
+    p.patrolPointLeastDelay = 30;
+    p.patrolPointMostDelay = 31;
+    const bool arrived = runUntil([&] { return !p.getInDestSelection; }, 15.0f) > 0.0f;
+    EXPECT_EQ(arrived, GetParam().reached);
+    if (arrived) {
+        EXPECT_TRUE(soldier->getComponent<NavMeshAgent>()->isStopped);
+    }
+}
+
+TEST_P(PointsOffTheSurface, TheFiringPositionIsReachedInTheGroundPlaneAndTheSoldierFires) {
+    load();
+    lift("FirePos");
+    EnemypetrolAI& p = soldierAt({10, 0, 10});
+    p.firePos = point("FirePos");
+    shoot();
+    run(15.0f);
+    EXPECT_EQ(gun->enabled(), GetParam().reached);
+    EXPECT_EQ(playing(*soldier, "fire"), GetParam().reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, PointsOffTheSurface,
+                         ::testing::Values(OffSurface{0.0f, true}, OffSurface{-0.2f, true}, OffSurface{0.5f, true},
+                                           OffSurface{-0.5f, true}, OffSurface{3.0f, false}),
+                         [](const ::testing::TestParamInfo<OffSurface>& param) {
+                             const int cm = static_cast<int>(std::lround(param.param.height * 100.0f));
+                             return (cm < 0 ? "Below" : "Above") + std::to_string(std::abs(cm)) + "cm";
+                         });
 
 TEST_F(EnemypetrolAITest, SitStandSoldierCrouchesFourPointFourSecondsThenFiresStandingUntilSix) {
     load();

@@ -1,6 +1,6 @@
 // The card level-selection screen on the game's own scene: the card it opens on for a save, browsing with the
 // next and previous buttons, locks and the Play button, the texts, Play with its advertisements and loading
-// read-out, and the back key.
+// read-out (and the cards handed back when the mission cannot be loaded), and the back key.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -184,24 +184,44 @@ INSTANTIATE_TEST_SUITE_P(Missions, CardPlayTest,
                                            PlayCase{6, {"FB interstitial show"}}, PlayCase{7, {"FB interstitial show"}}),
                          [](const auto& test) { return "Mission" + std::to_string(test.param.mission); });
 
-TEST_F(LevelSelectionTest, PlayPutsTheLoadingOverlayUpAndEveryButtonToRest) {
+TEST_F(LevelSelectionTest, WhileAMissionLoadsEveryButtonRests) {
     clear({1, 2});
     open();
-    tapPlay();
-    EXPECT_TRUE(shown("LoadingPicture"));
-    EXPECT_TRUE(shown("Loading"));
-    EXPECT_FALSE(shown("ScreenTitle"));
-    EXPECT_FALSE(shown("ScreenHint"));
-    EXPECT_FALSE(shown("MissionInfo"));
+    screen().asyncvar = std::make_shared<AsyncOperation>(); // a load under way
     tapPrevious();
     EXPECT_EQ(SelectionLevel::imageCount, 3) << "no browsing while a mission loads";
     play("at 0 key Escape");
     screen().backtostore();
     run(0.5f);
-    EXPECT_FALSE(log.contains("cannot load scene \"Store\"")) << "the back key and the store button rest too";
+    EXPECT_EQ(scenes.activeSceneName(), "LevelSelection") << "the back key and the store button rest too";
+}
+
+class LevelSelectionWithoutMissionsTest : public LevelSelectionTest {
+protected:
+    LevelSelectionWithoutMissionsTest() : LevelSelectionTest(contentWithoutMissions()) {}
+};
+
+TEST_F(LevelSelectionWithoutMissionsTest, PlayOnAMissionThatCannotBeLoadedHandsTheCardsBackWithAShortWord) {
+    clear({1, 2});
+    open();
+    tapPlay();
+    run(0.5f);
     std::size_t failures = 0;
-    for (const std::string& line : log.lines()) failures += line.find("cannot load scene") != std::string::npos;
-    EXPECT_EQ(failures, 1u) << "the missing mission was tried once";
+    for (const std::string& line : log.lines()) failures += line.find("cannot load scene \"Level3\"") != std::string::npos;
+    EXPECT_EQ(failures, 1u);
+    EXPECT_EQ(scenes.activeSceneName(), "LevelSelection");
+    EXPECT_TRUE(loadStarted());
+    EXPECT_FALSE(shown("LoadingPicture"));
+    EXPECT_FALSE(shown("Loading"));
+    EXPECT_TRUE(shown("ScreenTitle"));
+    EXPECT_TRUE(shown("ScreenHint"));
+    EXPECT_TRUE(shown("MissionInfo"));
+    EXPECT_EQ(text("ScreenTitle"), "THIS MISSION COULD NOT BE LOADED");
+    tapPrevious();
+    run(0.3f);
+    EXPECT_EQ(SelectionLevel::imageCount, 2) << "browsing works again";
+    play("at 0 key Escape");
+    EXPECT_EQ(scenes.activeSceneName(), "Store") << "and so does the back key";
 }
 
 TEST_F(LevelSelectionTest, TheLoadingReadOutShowsWholePercentsAndScalesTheBar) {

@@ -1,7 +1,10 @@
 // The mission map on the game's own scene: which place variant each mission shows for a save, taps on locked,
 // open and current places and on the map itself, the glides, and Play with its loading read-out, both for a
-// mission scene that is missing and for one that loads.
+// mission scene that cannot be loaded (missing or damaged: the map comes back) and for one that loads.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <glm/geometric.hpp>
 
@@ -271,39 +274,77 @@ TEST_F(MissionMapTest, ATouchOnTheBriefingIsNotATapOnTheMapBelowIt) {
     EXPECT_TRUE(panelShown());
 }
 
-class MissionMapWithoutMissionsTest : public MissionMapTest {
-protected:
-    MissionMapWithoutMissionsTest() : MissionMapTest(contentWithoutMissions()) {}
+// The game's content with the first mission's scene cut short, as a damaged download would leave it.
+std::filesystem::path contentWithDamagedMission() {
+    return contentCopy("damaged-mission", [](const std::filesystem::path& root) {
+        const auto file = root / "scenes" / "Level1.json";
+        std::string text;
+        {
+            std::ifstream in(file);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::ofstream(file, std::ios::trunc) << text.substr(0, text.size() / 2);
+    });
+}
+
+struct Unloadable {
+    const char* name;
+    std::filesystem::path (*content)();
 };
 
-TEST_F(MissionMapWithoutMissionsTest, PlayOnAMissingMissionShowsTheOverlayFailsOnceAndFreezesTheMap) {
+class MissionMapUnloadableTest : public MissionMapTest, public ::testing::WithParamInterface<Unloadable> {
+protected:
+    MissionMapUnloadableTest() : MissionMapTest(GetParam().content()) {}
+    std::size_t failures() {
+        std::size_t n = 0;
+        for (const std::string& line : log.lines()) n += line.find("cannot load scene \"Level1\"") != std::string::npos;
+        return n;
+    }
+    void expectTheMapHandedBack() {
+        EXPECT_EQ(scenes.activeSceneName(), "MissionSelection");
+        EXPECT_FALSE(LevelPlanesFuncs::isPlayClicked);
+        EXPECT_FALSE(shown("LoadingOverlay")) << "no overlay left frozen at " << text("LoadingText");
+        EXPECT_FALSE(shown("LoadingBarGroup"));
+        EXPECT_TRUE(shown("Foji"));
+        EXPECT_TRUE(shown("PlayGlow"));
+        EXPECT_TRUE(object("PlayButton").getComponent<Button>()->enabled());
+        EXPECT_TRUE(object("PlayButton").getComponent<Image>()->enabled());
+        EXPECT_EQ(text("MapHeader"), "THIS MISSION COULD NOT BE LOADED");
+    }
+};
+
+TEST_P(MissionMapUnloadableTest, PlayOnAMissionThatCannotBeLoadedHandsTheMapBackWithAShortMessage) {
     open();
     tapPlace(currentPlace(1));
     run(0.3f);
     play("at 0 tap \"PlayButton\"");
-    EXPECT_TRUE(LevelPlanesFuncs::isPlayClicked);
     EXPECT_TRUE(panelShown()) << "the Play tap is not also a tap on the map below it";
-    EXPECT_TRUE(shown("LoadingOverlay"));
-    EXPECT_TRUE(shown("LoadingBarGroup"));
-    EXPECT_FALSE(shown("Foji"));
-    EXPECT_FALSE(shown("PlayGlow"));
-    EXPECT_FALSE(object("PlayButton").getComponent<Button>()->enabled());
-    EXPECT_FALSE(object("PlayButton").getComponent<Image>()->enabled());
-    const glm::vec3 frozen = eye();
     run(1.0f);
-    EXPECT_EQ(eye(), frozen) << "Play stops the glide at once";
-    EXPECT_TRUE(log.contains("cannot load scene \"Level1\""));
-    EXPECT_EQ(scenes.activeSceneName(), "MissionSelection");
-    EXPECT_TRUE(playButton().asyncvar->isDone);
+    EXPECT_EQ(failures(), 1u);
+    expectTheMapHandedBack();
+    EXPECT_TRUE(panelShown()) << "the briefing stays where the player left it";
 
     tapPlace(closedPlace(2));
-    playButton().PlayClicked();
+    run(0.3f);
+    EXPECT_TRUE(shown("FadedPlayButton")) << "places answer taps again";
+    tapMap();
+    run(0.5f);
+    EXPECT_FALSE(panelShown()) << "the map answers taps again";
+    EXPECT_TRUE(shown("RadarBlinker"));
+    tapPlace(currentPlace(1));
+    run(0.3f);
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(shown("PlayButton"));
+    play("at 0 tap \"PlayButton\"");
     run(1.0f);
-    EXPECT_FALSE(shown("FadedPlayButton")) << "taps after Play are ignored";
-    std::size_t failures = 0;
-    for (const std::string& line : log.lines()) failures += line.find("cannot load scene") != std::string::npos;
-    EXPECT_EQ(failures, 1u) << "no second load";
+    EXPECT_EQ(failures(), 2u) << "Play tries again";
+    expectTheMapHandedBack();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MissionMapUnloadableTest,
+                         ::testing::Values(Unloadable{"Missing", contentWithoutMissions},
+                                           Unloadable{"Damaged", contentWithDamagedMission}),
+                         [](const ::testing::TestParamInfo<Unloadable>& param) { return param.param.name; });
 
 TEST_F(MissionMapTest, TheLoadingReadOutShowsWholePercentsAndScalesTheBar) {
     open();

@@ -27,7 +27,7 @@ TEST(FullFlowTest, FromTheSplashThroughTheFirstMissionBackToTheMapWithTheSecondO
     const std::string save = (dir / "save").string();
     const Outcome run = runVellorin({"--headless", "--scene", "Splash", "--script",
                                      VELLORIN_TEST_FIXTURES "/flow/flow.script", "--autoplay", "--seconds", "120",
-                                     "--data-dir", save, "--inspect", "Level2", "--inspect", "RadarBlinker"});
+                                     "--verbose", "--data-dir", save, "--inspect", "Level2", "--inspect", "RadarBlinker"});
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(std::regex_search(run.out, std::regex("\nresult: victory kills=6 shots=[0-9]+ seconds=[0-9.]+ cash=480\n")))
         << run.out;

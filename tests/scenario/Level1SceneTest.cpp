@@ -175,6 +175,8 @@ TEST_F(Level1SceneTest, TheNavigationMeshCoversEveryPatrolAndFiringPoint) {
         glm::vec3 onMesh{0.0f};
         ASSERT_TRUE(nav.samplePosition(at, 1.0f, onMesh)) << point->name();
         EXPECT_LT(std::hypot(onMesh.x - at.x, onMesh.z - at.z), 0.3f) << point->name();
+        EXPECT_LT(std::abs(onMesh.y - at.y), 0.05f) << point->name() << " stands on the walkable surface, not "
+                                                    << onMesh.y - at.y << " below it";
     }
 }
 

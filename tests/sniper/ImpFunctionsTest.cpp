@@ -281,13 +281,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ArmourTextTest,
 
 // ---- Start ----
 
-TEST_F(ImpFunctionsTest, StartHidesTheBannersWakesTheLowHealthSoundAndListsTheMovers) {
+TEST_F(ImpFunctionsTest, StartHidesTheBannersLeavesTheHeartbeatOffAtFullHealthAndListsTheMovers) {
     load();
     ads->clear(); // what the ad manager did on waking
     step();
     EXPECT_EQ(ImpFunctions::instance.get(), &hud());
     EXPECT_EQ(ads->take(), (std::vector<std::string>{"AM banner hide", "AM rectBanner hide"}));
-    EXPECT_TRUE(soundEnabled("LowHealthSound"));
+    EXPECT_FALSE(soundEnabled("LowHealthSound")) << "the heartbeat belongs to low health";
     std::vector<std::string> movers;
     for (const Ref<GameObject>& m : hud().HoMovers) movers.push_back(m->name());
     EXPECT_EQ(movers, (std::vector<std::string>{"Jeep", "Truck", "Crate"}));

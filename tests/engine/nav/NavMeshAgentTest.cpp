@@ -9,12 +9,24 @@
 namespace vellorin::navtest {
 namespace {
 
-using NavMeshAgentTest = NavFixture;
+// Every walk is tried in the crowd and walking alone along the planned path.
+class NavMeshAgentTest : public NavFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    NavMeshAgent& walker(const glm::vec3& at, const std::string& name = "Agent") {
+        NavMeshAgent& a = agent(at, name);
+        a.avoidOthers = GetParam();
+        return a;
+    }
+};
 
-TEST_F(NavMeshAgentTest, WalksAroundAnObstacleAndHaltsWithinItsStoppingDistance) {
+std::string modeName(bool avoidOthers) { return avoidOthers ? "InTheCrowd" : "Alone"; }
+
+using CrowdTest = NavFixture;
+
+TEST_P(NavMeshAgentTest, WalksAroundAnObstacleAndHaltsWithinItsStoppingDistance) {
     ground();
     obstacle({0.0f, 0.0f, 0.0f}, {20.0f, 2.0f, 1.0f}); // a wall across the straight line
-    NavMeshAgent& a = agent({0.0f, 0.0f, -8.0f});
+    NavMeshAgent& a = walker({0.0f, 0.0f, -8.0f});
     a.speed = 4.0f;
     a.stoppingDistance = 1.5f;
     const glm::vec3 goal{0.0f, 0.0f, 8.0f};
@@ -44,9 +56,9 @@ TEST_F(NavMeshAgentTest, WalksAroundAnObstacleAndHaltsWithinItsStoppingDistance)
     EXPECT_GT(worstFacing, 0.8f) << "a walking agent faces where it goes";
 }
 
-TEST_F(NavMeshAgentTest, StopHoldsTheAgentAndResumeCarriesOn) {
+TEST_P(NavMeshAgentTest, StopHoldsTheAgentAndResumeCarriesOn) {
     ground();
-    NavMeshAgent& a = agent({0.0f, 0.0f, -15.0f});
+    NavMeshAgent& a = walker({0.0f, 0.0f, -15.0f});
     a.speed = 3.0f;
     const glm::vec3 goal{0.0f, 0.0f, 15.0f};
     ASSERT_TRUE(a.SetDestination(goal));
@@ -75,13 +87,14 @@ struct Unreachable {
     friend void PrintTo(const Unreachable& c, std::ostream* os) { *os << c.name; }
 };
 
-class UnreachableDestination : public NavFixture, public ::testing::WithParamInterface<Unreachable> {};
+class UnreachableDestination : public NavFixture, public ::testing::WithParamInterface<std::tuple<Unreachable, bool>> {};
 
 TEST_P(UnreachableDestination, EndsAtTheNearestReachablePoint) {
-    const Unreachable& c = GetParam();
+    const Unreachable& c = std::get<0>(GetParam());
     ground();
     for (const auto& [at, size] : c.obstacles) obstacle(at, size);
     NavMeshAgent& a = agent({0.0f, 0.0f, -12.0f});
+    a.avoidOthers = std::get<1>(GetParam());
     a.speed = 5.0f;
     ASSERT_TRUE(a.SetDestination(c.destination));
     run(30.0f, [&] {
@@ -99,19 +112,19 @@ TEST_P(UnreachableDestination, EndsAtTheNearestReachablePoint) {
 // Walls are 1 m thick; the mesh keeps 0.6 m (the agent radius rounded up to whole cells) from every edge.
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreachableDestination,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         Unreachable{"InsideAClosedPen",
                     {{{0, 0, 6.5f}, {8, 2, 1}}, {{0, 0, 13.5f}, {8, 2, 1}}, {{-3.5f, 0, 10}, {1, 2, 6}}, {{3.5f, 0, 10}, {1, 2, 6}}},
                     {0, 0, 10},
                     4.6f,
                     0.6f},
         Unreachable{"BeyondTheEdgeOfTheGround", {}, {0, 0, 35}, 15.6f, 0.4f},
-        Unreachable{"OnTopOfAnObstacle", {{{0, 0, 6}, {4, 2, 4}}}, {0, 2, 6}, 2.6f, 0.5f}),
-    [](const auto& c) { return std::string(c.param.name); });
+        Unreachable{"OnTopOfAnObstacle", {{{0, 0, 6}, {4, 2, 4}}}, {0, 2, 6}, 2.6f, 0.5f}), ::testing::Bool()),
+    [](const auto& c) { return std::string(std::get<0>(c.param).name) + modeName(std::get<1>(c.param)); });
 
-TEST_F(NavMeshAgentTest, ATimeScaleOfZeroFreezesAgents) {
+TEST_P(NavMeshAgentTest, ATimeScaleOfZeroFreezesAgents) {
     ground();
-    NavMeshAgent& a = agent({0.0f, 0.0f, -15.0f});
+    NavMeshAgent& a = walker({0.0f, 0.0f, -15.0f});
     ASSERT_TRUE(a.SetDestination({0.0f, 0.0f, 15.0f}));
     run(1.0f);
     world.time().timeScale = 0.0f;
@@ -123,9 +136,9 @@ TEST_F(NavMeshAgentTest, ATimeScaleOfZeroFreezesAgents) {
     EXPECT_GT(a.transform().position().z, frozen.z + 0.5f);
 }
 
-TEST_F(NavMeshAgentTest, ADisabledAgentLeavesItsObjectAloneAndTakesNoDestination) {
+TEST_P(NavMeshAgentTest, ADisabledAgentLeavesItsObjectAloneAndTakesNoDestination) {
     ground();
-    NavMeshAgent& a = agent({0.0f, 0.0f, -15.0f});
+    NavMeshAgent& a = walker({0.0f, 0.0f, -15.0f});
     ASSERT_TRUE(a.SetDestination({0.0f, 0.0f, 15.0f}));
     run(1.0f);
     a.setEnabled(false);
@@ -148,9 +161,9 @@ TEST_F(NavMeshAgentTest, ADisabledAgentLeavesItsObjectAloneAndTakesNoDestination
     EXPECT_LT(flatDistance(a.transform().position(), {8.0f, 0.0f, 10.0f}), 0.1f);
 }
 
-TEST_F(NavMeshAgentTest, AnAgentOffTheMeshIsPutOnItsNearestPoint) {
+TEST_P(NavMeshAgentTest, AnAgentOffTheMeshIsPutOnItsNearestPoint) {
     ground();
-    NavMeshAgent& a = agent({30.0f, 3.0f, 2.0f}); // beside the ground and above it
+    NavMeshAgent& a = walker({30.0f, 3.0f, 2.0f}); // beside the ground and above it
     ASSERT_TRUE(a.SetDestination({0.0f, 0.0f, 2.0f}));
     world.step(frame);
     const glm::vec3 p = a.transform().position();
@@ -161,9 +174,9 @@ TEST_F(NavMeshAgentTest, AnAgentOffTheMeshIsPutOnItsNearestPoint) {
     EXPECT_LT(flatDistance(a.transform().position(), {0.0f, 0.0f, 2.0f}), 0.1f);
 }
 
-TEST_F(NavMeshAgentTest, MovingTheObjectDragsTheAgentAlongAndWarpJumpsAtOnce) {
+TEST_P(NavMeshAgentTest, MovingTheObjectDragsTheAgentAlongAndWarpJumpsAtOnce) {
     ground();
-    NavMeshAgent& a = agent({-10.0f, 0.0f, -10.0f});
+    NavMeshAgent& a = walker({-10.0f, 0.0f, -10.0f});
     const glm::vec3 goal{10.0f, 0.0f, 10.0f};
     ASSERT_TRUE(a.SetDestination(goal));
     run(1.0f);
@@ -180,9 +193,9 @@ TEST_F(NavMeshAgentTest, MovingTheObjectDragsTheAgentAlongAndWarpJumpsAtOnce) {
     EXPECT_LT(flatDistance(a.transform().position(), {-5.0f, 0.0f, 5.0f}), 0.05f);
 }
 
-TEST_F(NavMeshAgentTest, AnIdleAgentLeavesAScriptedMoverInCharge) {
+TEST_P(NavMeshAgentTest, AnIdleAgentLeavesAScriptedMoverInCharge) {
     ground();
-    NavMeshAgent& a = agent({0.0f, 0.0f, 0.0f});
+    NavMeshAgent& a = walker({0.0f, 0.0f, 0.0f});
     ASSERT_TRUE(nav().bake());
     glm::vec3 climb{0.0f, 0.0f, 0.0f};
     run(2.0f, [&] {
@@ -198,9 +211,9 @@ TEST_F(NavMeshAgentTest, AnIdleAgentLeavesAScriptedMoverInCharge) {
     EXPECT_NEAR(a.transform().position().y, 0.0f, 0.25f);
 }
 
-TEST_F(NavMeshAgentTest, ADestinationSentEveryFrameIsFollowedAsItMoves) {
+TEST_P(NavMeshAgentTest, ADestinationSentEveryFrameIsFollowedAsItMoves) {
     ground();
-    NavMeshAgent& dog = agent({-5.0f, 0.0f, -15.0f});
+    NavMeshAgent& dog = walker({-5.0f, 0.0f, -15.0f});
     dog.speed = 4.0f;
     dog.stoppingDistance = 1.0f;
     glm::vec3 handler{0.0f, 0.0f, -15.0f};
@@ -213,7 +226,7 @@ TEST_F(NavMeshAgentTest, ADestinationSentEveryFrameIsFollowedAsItMoves) {
     EXPECT_GT(flatDistance(dog.transform().position(), handler), 0.5f);
 }
 
-TEST_F(NavMeshAgentTest, AgentsKeepApartAndTheCrowdGrowsWithThem) {
+TEST_F(CrowdTest, AgentsKeepApartAndTheCrowdGrowsWithThem) {
     ground(60.0f);
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 80; ++i)
@@ -266,9 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadField{"angularSpeed", [](NavMeshAgent& a) { a.angularSpeed = -1.0f; }}),
     [](const auto& c) { return std::string(c.param.field); });
 
-TEST_F(NavMeshAgentTest, ANonFiniteDestinationIsRefused) {
+TEST_P(NavMeshAgentTest, ANonFiniteDestinationIsRefused) {
     ground();
-    NavMeshAgent& a = agent({0.0f, 0.0f, 0.0f}, "Scout");
+    NavMeshAgent& a = walker({0.0f, 0.0f, 0.0f}, "Scout");
     LogCapture capture;
     EXPECT_FALSE(a.SetDestination({std::nanf(""), 0.0f, 0.0f}));
     EXPECT_FALSE(a.Warp({0.0f, INFINITY, 0.0f}));
@@ -276,6 +289,8 @@ TEST_F(NavMeshAgentTest, ANonFiniteDestinationIsRefused) {
     run(0.5f);
     EXPECT_TRUE(finite(a.transform().position()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, NavMeshAgentTest, ::testing::Bool(), [](const auto& c) { return modeName(c.param); });
 
 } // namespace
 } // namespace vellorin::navtest
