@@ -15,6 +15,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/kit/AdSettings.h"
 #include "engine/kit/AnalyticsSink.h"
+#include "engine/nav/NavMeshFile.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SceneLoader.h"
@@ -87,9 +89,29 @@ void inputScript(const std::uint8_t* data, std::size_t size) {
     for (int frame = 0; frame < 60; ++frame) world.step(1.0f / 60.0f);
 }
 
+// The first byte picks what is fed: the bytes as a whole stored mesh file, or as the tile inside a header that
+// passes every check (the path finder's own reading of the tile is what a hostile file with a correct checksum
+// reaches).
+void storedNavMesh(const std::uint8_t* data, std::size_t size) {
+    const LogCapture quiet;
+    if (size == 0) return;
+    const fs::path file = scratch() / "fuzz.navmesh";
+    if (data[0] % 2 == 0) {
+        writeFile(file, textOf(data + 1, size - 1));
+    } else {
+        StoredNavMesh mesh{1, std::vector<unsigned char>(data + 1, data + size)};
+        NavMeshFile::write(file, mesh);
+    }
+    const NavMeshFileRead read = NavMeshFile::read(file);
+    if (!read.mesh) return;
+    World world(1);
+    NavMeshWorld::of(world).install(read.mesh->tile);
+}
+
 const std::vector<NamedTarget>& targets() {
     static const std::vector<NamedTarget> all = {
-        {"scene", sceneFile}, {"clip", clipFile}, {"settings", settingsFile}, {"script", inputScript}};
+        {"scene", sceneFile},   {"clip", clipFile},         {"settings", settingsFile},
+        {"script", inputScript}, {"navmesh", storedNavMesh}};
     return all;
 }
 

@@ -22,6 +22,9 @@ void settingsFile(const std::uint8_t* data, std::size_t size);
 // An input script, parsed and, when it parses, played for a second of frames.
 void inputScript(const std::uint8_t* data, std::size_t size);
 
+// A stored navigation mesh: the first byte picks a whole file or a tile under a valid header.
+void storedNavMesh(const std::uint8_t* data, std::size_t size);
+
 struct NamedTarget {
     const char* name; // also the folder of its corpus and regression inputs
     Target run;
