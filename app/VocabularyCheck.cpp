@@ -94,7 +94,7 @@ std::vector<std::string> textureProblems(const StagedObjects& objects, const std
                 if (!namesTextures(field)) continue;
                 std::vector<std::string> names;
                 const bool direct = field.typeName.find("texture") != std::string::npos;
-                collectTextureNames(field.encode(*component), direct, names);
+                collectTextureNames(field.encoded(*component), direct, names);
                 for (const std::string& name : names) {
                     std::string error;
                     if (!TextureLibrary::global().load(name, error))

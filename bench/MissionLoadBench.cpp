@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "engine/Engine.h"
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"

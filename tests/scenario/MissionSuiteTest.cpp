@@ -102,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionSuite, ::testing::ValuesIn(missions));
 class MissionCheckOnABrokenScene : public ::testing::Test {
 protected:
     MissionCheckOnABrokenScene() : scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/missioncheck")) {
-        resetMissionState();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         scenes.loadNow("Pen");
         world.step(frame);
     }
-    ~MissionCheckOnABrokenScene() override { resetMissionState(); }
+    ~MissionCheckOnABrokenScene() override { MissionState::reset(); }
 
     static bool names(const std::vector<std::string>& problems, const std::string& who, const std::string& what) {
         return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
