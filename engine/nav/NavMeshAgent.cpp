@@ -314,11 +314,14 @@ void NavMeshAgent::walkAlone(float dt) {
     if (!hasRequest_ || !route_.planned()) return;
     checked();
     remaining_ = route_.remaining();
-    const float top = topSpeed(true) * turnPace();
+    // He halts a hair inside his stopping distance, so whoever waits for him to come that close sees him there.
+    const float stopAt = std::max(0.0f, checked_[StoppingDistance] - kArrivalSlack);
+    const float left = std::max(0.0f, remaining_ - stopAt);
+    const float braking = std::sqrt(2.0f * checked_[Acceleration] * left);
+    const float top = (isStopped ? 0.0f : std::min(checked_[Speed], braking)) * turnPace();
     // Speeding up takes the acceleration; the braking curve and the turns already ask only for what it allows.
     pace_ = std::min(pace_ + checked_[Acceleration] * dt, top);
-    const float left = std::max(0.0f, remaining_ - checked_[StoppingDistance]);
-    // The braking curve halts within the arrival slack; a walker alone closes those last centimetres.
+    // The braking curve only nears the stopping point; a walker alone closes those last centimetres.
     const float step = left <= kArrivalSlack && !isStopped ? left : std::min(pace_ * dt, left);
     if (step <= 0.0f) {
         pace_ = 0.0f;
