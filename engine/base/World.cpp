@@ -278,6 +278,9 @@ void World::step(float frameSeconds) {
     if (!guiDriven) runGuiPass();
     destroyDue();
     forEachService([&](Service& s) { s.endOfFrame(*this); });
+    // Whatever the player earned this frame (coins, purchases, unlocks, spent kits and bullets, settings)
+    // is on disk before the next one starts, so a killed game loses at most this frame.
+    if (prefs_) prefs_->flush();
 }
 
 Prefs& World::prefs() const {
