@@ -1,13 +1,12 @@
-// Loading a mission scene of content/ as the game does, with every engine service and the game's types: parse,
-// build, stored navigation mesh, wake and the first frame.
+// Loading a shipped mission scene (content/): parse, build, wake, and its first frame, which bakes the
+// navigation mesh and lets every component run once.
 #include <benchmark/benchmark.h>
 
-#include "core/GameController.h"
+#include <string>
+
 #include "core/GameTypes.h"
 #include "engine/Engine.h"
-#include "engine/base/TypeRegistry.h"
 #include "engine/base/World.h"
-#include "engine/kit/FPSInputController.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 
@@ -15,9 +14,12 @@ namespace {
 
 using namespace vellorin;
 
+const char* const missionScenes[] = {"Level1", "Level2", "Level3", "Level4", "Level5"};
+
 void BM_LoadMission(benchmark::State& state) {
     registerGameTypes(TypeRegistry::global());
-    const std::string scene = "Level" + std::to_string(state.range(0));
+    const std::string scene = missionScenes[state.range(0)];
+    state.SetLabel(scene);
     for (auto _ : state) {
         Prefs prefs = Prefs::inMemory();
         World world;
@@ -26,11 +28,8 @@ void BM_LoadMission(benchmark::State& state) {
         scenes.loadNow(scene);
         world.step(1.0f / 60.0f);
         benchmark::DoNotOptimize(world.objects().size());
-        GameController::instance = nullptr;
-        FPSInputController::firstFire = false;
     }
-    state.SetLabel(scene);
 }
-BENCHMARK(BM_LoadMission)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMission)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -52,6 +52,13 @@ std::vector<SightTarget> Sight::visible(const glm::vec3& eye, std::string_view t
     return seen;
 }
 
+std::vector<SightTarget> Sight::visibleUnder(const glm::vec3& eye, GameObject& root, std::string_view tag) const {
+    std::vector<SightTarget> seen;
+    for (SightTarget& t : visible(eye, tag))
+        if (t.part->transform().isChildOf(root.transform()) || t.part.get() == &root) seen.push_back(std::move(t));
+    return seen;
+}
+
 // Tracers flying at the sniper are no cover: a player looks past them (in "Level2" they fly straight down the
 // line of sight of the soldier who fired them).
 GameObject* Sight::struck(const glm::vec3& eye, const glm::vec3& direction) const {
