@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "ReleaseSuite.h"
 #include "app/BinaryRun.h"
 #include "engine/kit/AnalyticsSink.h"
 
@@ -57,9 +58,7 @@ TEST(FullFlowTest, FromTheSplashThroughTheFirstMissionBackToTheMapWithTheSecondO
 constexpr int killsInMissions1To5 = 6 + 0 + 0 + 13 + 7;
 
 TEST(FullFlowTest, FromTheSplashThroughTheFirstFiveMissionsOnOneSave) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "five whole missions run in the release suite";
-#endif
+    VELLORIN_RELEASE_SUITE_ONLY();
     const fs::path dir = app_test::scratchDir("full-flow-five");
     const std::string save = (dir / "save").string();
     const Outcome run = runVellorin({"--headless", "--scene", "Splash", "--script",
