@@ -368,10 +368,8 @@ std::vector<std::string> MissionCheck::alertedFire(const std::function<void()>& 
 
 std::vector<std::string> MissionCheck::wavesArrive(float seconds) {
     std::vector<Ref<GameObject>> triggers, wave;
-    for (auto* a : all<SoldierActivation>(world_)) {
-        if (!a->gameObject().activeInHierarchy()) continue;
-        triggers.emplace_back(&a->gameObject());
-    }
+    // A trigger may wait inactive until the one before it fires (chained waves), so all of them are watched.
+    for (auto* a : all<SoldierActivation>(world_)) triggers.emplace_back(&a->gameObject());
     if (triggers.empty()) return {};
     const auto inWave = [&](const GameObject& o) {
         for (auto* a : all<SoldierActivation>(world_))

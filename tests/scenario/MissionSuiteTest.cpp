@@ -25,6 +25,8 @@ const MissionRow missions[] = {
     {"Level1"},
     {"Level2"},
     {"Level3"},
+    {"Level4"},
+    {"Level5"},
 };
 
 std::string lines(const std::vector<std::string>& problems) {
