@@ -242,16 +242,18 @@ void MissionBot::aimLikeAPerson(Input& input, const glm::vec3& eye, const Camera
     if (glm::length(drag) > 0.01f) moveAim(input, aimArea, drag);
 }
 
-// Keeps the target while it stays in sight; otherwise picks one of the visible ones at random, heads first
-// (bodies only when careless), helicopters last.
+// Keeps the target while it stays in sight, unless a guard dog comes into it; otherwise picks one of the
+// visible ones at random, heads first (bodies only when careless), then helicopters, dogs and the prison lock.
 bool MissionBot::chooseTarget(const glm::vec3& eye) {
     if (takeUrgent(eye)) return true;
     GameObject* part = target_.part.get();
+    // A guard dog on the loose kills at the end of its run: whatever else is in the sight waits for it.
+    if (!(part && part->compareTag(tags::Dog)) && pick(sight_.visible(eye, tags::Dog))) return true;
     if (part && part->activeInHierarchy()) {
         const glm::vec3 c = Sight::centreOf(*part);
         if (sight_.reaches(eye, *part, c)) {
-            // The figure's root walks smoothly; its head bobs with the animation.
-            const glm::vec3 walker = part->transform().root().position();
+            // The soldier's root walks (or rides) smoothly; his head bobs with the animation.
+            const glm::vec3 walker = Sight::soldierOf(*part).position();
             const double now = world_.time().time;
             if (now > lastSeen_) velocity_ += ((walker - lastCentre_) / static_cast<float>(now - lastSeen_) - velocity_) * 0.3f;
             lastCentre_ = walker, lastSeen_ = now;
@@ -264,11 +266,13 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
     if (mode_ != BotMode::Careless) seen = sight_.visible(eye, tags::EnemyHead);
     if (seen.empty()) seen = sight_.visible(eye, tags::Enemy);
     if (seen.empty()) seen = sight_.visible(eye, tags::HeliRocket);
-    if (seen.empty()) {
+    if (seen.empty()) seen = sight_.visible(eye, tags::Dog);
+    // The prison lock is shot only once no guard is left: a lock broken earlier wins nothing.
+    if (seen.empty() && world_.countWithTag(tags::EnemyRoot) == 0) seen = sight_.visible(eye, tags::Lock);
+    if (!pick(seen)) {
         target_ = {};
         return false;
     }
-    take(seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))]);
     return true;
 }
 
@@ -289,9 +293,16 @@ bool MissionBot::takeUrgent(const glm::vec3& eye) {
     return false;
 }
 
+// One of the targets in sight, at random; false when there is none.
+bool MissionBot::pick(const std::vector<SightTarget>& seen) {
+    if (seen.empty()) return false;
+    take(seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))]);
+    return true;
+}
+
 void MissionBot::take(const SightTarget& seen) {
     target_ = seen;
-    lastCentre_ = target_.part->transform().root().position();
+    lastCentre_ = Sight::soldierOf(*target_.part).position();
     lastSeen_ = world_.time().time;
     velocity_ = glm::vec3(0.0f);
     steadySince_ = -1.0;
@@ -335,13 +346,13 @@ std::optional<glm::vec3> MissionBot::headPoint(const glm::vec3& eye, const Camer
     const SphereCollider* sphere = head->getComponent<SphereCollider>();
     const float r = sphere ? sphere->radius * head->transform().lossyScale().x : 0.1f;
     const glm::vec3 barrel = gun.bulletPos->transform().position() - eye;
-    const Transform& soldier = head->transform().root();
+    const Transform& soldier = Sight::soldierOf(*head);
     const Transform& view = const_cast<Camera&>(camera).transform();
     for (const glm::vec2 step : headOffsets) {
         const glm::vec3 p = centre + (view.right() * step.x + view.up() * step.y) * r;
         if (!sight_.reaches(eye, *head, p)) continue;
         GameObject* struck = sight_.struck(eye + barrel, glm::normalize(p - eye));
-        if (struck && &struck->transform().root() == &soldier) return p;
+        if (struck && &Sight::soldierOf(*struck) == &soldier) return p;
     }
     return std::nullopt;
 }
@@ -349,9 +360,9 @@ std::optional<glm::vec3> MissionBot::headPoint(const glm::vec3& eye, const Camer
 // When the barrel's line cannot meet the soldier (a wall or the parapet in the way), his body is the surer
 // shot: only head shots leave from the barrel.
 void MissionBot::bodyInstead(const glm::vec3& eye) {
-    const Transform& soldier = target_.part->transform().root();
+    const Transform& soldier = Sight::soldierOf(*target_.part);
     for (const SightTarget& body : sight_.visible(eye, tags::Enemy)) {
-        if (&body.part->transform().root() != &soldier) continue;
+        if (&Sight::soldierOf(*body.part) != &soldier) continue;
         target_ = body;
         return;
     }

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -91,6 +92,7 @@ private:
     bool takeUrgent(const glm::vec3& eye);
     void take(const SightTarget& seen);
     bool carryOnAfterEscape(Input& input);
+    bool pick(const std::vector<SightTarget>& seen);
     glm::vec3 aimPoint(const glm::vec3& eye, const Gun& gun);
     std::optional<glm::vec3> headPoint(const glm::vec3& eye, const Camera& camera, const Gun& gun);
     void bodyInstead(const glm::vec3& eye);

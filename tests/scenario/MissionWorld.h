@@ -37,13 +37,13 @@ protected:
     }
     ~MissionWorld() override { resetMissionState(); }
 
-    // Starts "Level1" with these stored settings and runs its first frame.
-    void start(int armour) {
+    // Starts the mission scene ("Level1" unless named) with these stored settings and runs its first frame.
+    void start(int armour, const std::string& scene = "Level1") {
         prefs.setInt(prefkeys::TotalCash, 0);
         prefs.setInt(prefkeys::ArmourEquipped, armour);
         prefs.setInt(prefkeys::GunEquipped, 0);
         prefs.setString(prefkeys::SoundOn, prefkeys::True);
-        scenes.loadNow("Level1");
+        scenes.loadNow(scene);
         step();
     }
 
