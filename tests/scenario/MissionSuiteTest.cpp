@@ -25,6 +25,8 @@ const MissionRow missions[] = {
     {"Level1"},
     {"Level2"},
     {"Level3"},
+    {"Level6"},
+    {"Level7"},
 };
 
 std::string lines(const std::vector<std::string>& problems) {
