@@ -17,6 +17,7 @@
 #include "enemies/EnemypetrolAI.h"
 #include "enemies/FiringScript.h"
 #include "enemies/LeaderAddressSwitcher.h"
+#include "enemies/LeaderAddressing.h"
 #include "enemies/MobileAttackEnemyAI.h"
 #include "enemies/SoldierActivation.h"
 #include "enemies/SoldierReachHeli.h"
@@ -237,7 +238,13 @@ std::vector<std::string> MissionCheck::patrolsReached() {
                 t.underWay = false;
                 continue;
             }
-            const bool arrived = !ai->getInDestSelection && ai->currentDest.get() == point;
+            // A soldier walking to hear his leader is handed over to the speech at the spot, before his patrol
+            // counts the arrival.
+            const auto* switcher = t.walker->getComponent<LeaderAddressSwitcher>();
+            const auto* listening = t.walker->getComponent<LeaderAddressing>();
+            const bool handedOver =
+                switcher && switcher->destination.get() == point && listening && listening->enabled();
+            const bool arrived = handedOver || (!ai->getInDestSelection && ai->currentDest.get() == point);
             if (!arrived && now < t.deadline) continue;
             if (!arrived) {
                 const glm::vec3 a = t.walker->transform().position(), b = point->transform().position();
