@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <glm/geometric.hpp>
@@ -16,8 +17,10 @@
 #include "enemies/EnemypetrolAI.h"
 #include "enemies/FiringScript.h"
 #include "enemies/LeaderAddressSwitcher.h"
+#include "enemies/LeaderAddressing.h"
 #include "enemies/MobileAttackEnemyAI.h"
 #include "enemies/SoldierActivation.h"
+#include "enemies/SoldierReachHeli.h"
 #include "enemies/VehiclesAi.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/World.h"
@@ -174,13 +177,25 @@ std::vector<std::string> MissionCheck::inSight(const glm::vec3& eye) const {
         const auto hit = PhysicsWorld::of(world_).raycast(Ray{eye, glm::normalize(to)}, glm::length(to) + 1.0f);
         return hit && hit->gameObject.get() == &part;
     };
+    const auto partsOf = [&](const GameObject& enemy, const char* tag) {
+        std::vector<GameObject*> parts;
+        for (GameObject* part : world_.findAllWithTag(tag))
+            if (part->transform().isChildOf(enemy.transform())) parts.push_back(part);
+        return parts;
+    };
     std::vector<std::string> problems;
     for (GameObject* enemy : world_.findAllWithTag(tags::EnemyRoot)) {
+        // A helicopter is brought down through its airframe; it has no head or body.
+        const auto airframe = partsOf(*enemy, tags::HeliRocket);
+        if (!airframe.empty()) {
+            if (std::none_of(airframe.begin(), airframe.end(), [&](GameObject* part) { return reaches(*part); }))
+                problems.push_back(describe(*enemy) + " shows no airframe to the rifle");
+            continue;
+        }
         for (const char* tag : {tags::EnemyHead, tags::Enemy}) {
-            bool seen = false;
-            for (GameObject* part : world_.findAllWithTag(tag))
-                if (part->transform().isChildOf(enemy->transform()) && reaches(*part)) seen = true;
-            if (!seen) problems.push_back(describe(*enemy) + " shows no " + (std::string_view(tag) == tags::Enemy ? "body" : "head") + " to the rifle");
+            const auto parts = partsOf(*enemy, tag);
+            if (std::none_of(parts.begin(), parts.end(), [&](GameObject* part) { return reaches(*part); }))
+                problems.push_back(describe(*enemy) + " shows no " + (std::string_view(tag) == tags::Enemy ? "body" : "head") + " to the rifle");
         }
     }
     return problems;
@@ -223,7 +238,13 @@ std::vector<std::string> MissionCheck::patrolsReached() {
                 t.underWay = false;
                 continue;
             }
-            const bool arrived = !ai->getInDestSelection && ai->currentDest.get() == point;
+            // A soldier walking to hear his leader is handed over to the speech at the spot, before his patrol
+            // counts the arrival.
+            const auto* switcher = t.walker->getComponent<LeaderAddressSwitcher>();
+            const auto* listening = t.walker->getComponent<LeaderAddressing>();
+            const bool handedOver =
+                switcher && switcher->destination.get() == point && listening && listening->enabled();
+            const bool arrived = handedOver || (!ai->getInDestSelection && ai->currentDest.get() == point);
             if (!arrived && now < t.deadline) continue;
             if (!arrived) {
                 const glm::vec3 a = t.walker->transform().position(), b = point->transform().position();
@@ -288,6 +309,10 @@ std::vector<std::string> MissionCheck::vehiclesMove(float seconds) {
 }
 
 std::vector<std::string> MissionCheck::alertedFire(const std::function<void()>& fire, float seconds) {
+    // A soldier running for an escape helicopter boards it rather than fire.
+    std::set<const GameObject*> boarding;
+    for (auto* reach : all<SoldierReachHeli>(world_))
+        if (reach->heliSoldier) boarding.insert(reach->heliSoldier.get());
     fire();
     struct Gunman {
         std::string who;
@@ -326,7 +351,7 @@ std::vector<std::string> MissionCheck::alertedFire(const std::function<void()>& 
             if (!o->activeInHierarchy() || o->destroyPending()) continue;
             auto* ai = o->getComponent<EnemypetrolAI>();
             auto* gun = o->getComponent<FiringScript>();
-            if (running(ai) && gun) {
+            if (running(ai) && gun && !boarding.count(o.get())) {
                 Gunman& g = gunmen.try_emplace(o.get(), Gunman{describe(*o)}).first->second;
                 if (gun->bulletCloneMade && gun->bulletCloneMade != g.lastBullet) g.fired = true;
                 g.lastBullet = gun->bulletCloneMade;

@@ -27,6 +27,8 @@ const MissionRow missions[] = {
     {"Level3"},
     {"Level4"},
     {"Level5"},
+    {"Level6"},
+    {"Level7"},
 };
 
 std::string lines(const std::vector<std::string>& problems) {
