@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 
-.PHONY: setup build build-asan play test test-release test-asan bench clean
+.PHONY: setup build build-asan play test test-release test-asan bench fuzz clean
 
 setup:
 	@scripts/setup
@@ -33,6 +33,11 @@ test: test-release test-asan
 
 bench: build
 	$(RELEASE)/bench/vellorin_bench
+
+# libFuzzer targets built with clang in build/fuzz, each run FUZZ_SECONDS on its corpus.
+FUZZ_SECONDS ?= 5
+fuzz: setup
+	scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -31,6 +31,15 @@ private:
     std::size_t next_ = 0;
 };
 
+// The saved data's folder. An empty name would quietly mean the current folder, and a name that SQLite could
+// read as a URI ("file:...") could point the stores anywhere; neither is a folder anyone means.
+std::string dataDirValue(Reader& in, const std::string& flag) {
+    const std::string& dir = in.valueOf(flag);
+    if (dir.empty()) throw UsageError(flag + " needs a folder name, not an empty one");
+    if (dir.starts_with("file:")) throw UsageError(flag + " needs a folder, not a URI (\"" + dir + "\")");
+    return dir;
+}
+
 CommandLine::Size parseSize(const std::string& text) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) throw UsageError("--size needs WIDTHxHEIGHT, not \"" + text + "\"");
@@ -55,7 +64,7 @@ void parsePrefs(Reader& in, CommandLine& line) {
     line.mode = CommandLine::Mode::Prefs;
     while (!in.done()) {
         const std::string& arg = in.take();
-        if (arg == "--data-dir") line.dataDir = in.valueOf(arg);
+        if (arg == "--data-dir") line.dataDir = dataDirValue(in, arg);
         else if (arg.starts_with("--")) throw UsageError("unknown option " + arg + " for prefs");
         else line.prefsArgs.push_back(arg);
     }
@@ -90,7 +99,7 @@ void parseAnalytics(Reader& in, CommandLine& line) {
     line.mode = CommandLine::Mode::Analytics;
     while (!in.done()) {
         const std::string& arg = in.take();
-        if (arg == "--data-dir") line.dataDir = in.valueOf(arg);
+        if (arg == "--data-dir") line.dataDir = dataDirValue(in, arg);
         else throw UsageError("analytics takes only --data-dir DIR, not " + arg);
     }
 }
@@ -100,7 +109,7 @@ BotMode parseBotMode(const std::string& arg) {
     const std::string name = equals == std::string::npos ? "" : arg.substr(equals + 1);
     const std::optional<BotMode> mode = botModeNamed(name);
     if (!mode || (equals != std::string::npos && name.empty()))
-        throw UsageError("--autoplay takes no value, =idle, =careless, =watch or =campaign, not \"" + name + "\"");
+        throw UsageError("--autoplay takes no value, =idle, =careless, =watch, =human or =campaign, not \"" + name + "\"");
     return *mode;
 }
 
@@ -117,7 +126,7 @@ void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     else if (arg == "--frames") line.frames = parseNumber<long long>(arg, in.valueOf(arg));
     else if (arg == "--seconds") line.seconds = parseNumber<double>(arg, in.valueOf(arg));
     else if (arg == "--seed") line.seed = parseNumber<std::uint64_t>(arg, in.valueOf(arg));
-    else if (arg == "--data-dir") line.dataDir = in.valueOf(arg);
+    else if (arg == "--data-dir") line.dataDir = dataDirValue(in, arg);
     else if (arg == "--content") line.content = in.valueOf(arg);
     else if (arg == "--inspect") line.inspect.push_back(in.valueOf(arg));
     else if (arg == "--script") line.script = in.valueOf(arg);
@@ -126,9 +135,11 @@ void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
 
 void check(const CommandLine& line) {
     using Mode = CommandLine::Mode;
-    if (line.frames && *line.frames < 0) throw UsageError("--frames cannot be negative");
-    if (line.seconds && (!std::isfinite(*line.seconds) || *line.seconds < 0))
-        throw UsageError("--seconds needs a finite number of seconds, 0 or more");
+    if (line.frames && (*line.frames < 0 || *line.frames > CommandLine::maxFrames))
+        throw UsageError("--frames needs 0 to " + std::to_string(CommandLine::maxFrames) + " frames");
+    if (line.seconds && (!std::isfinite(*line.seconds) || *line.seconds < 0 || *line.seconds > CommandLine::maxSeconds))
+        throw UsageError("--seconds needs 0 to " + std::to_string(static_cast<long long>(CommandLine::maxSeconds)) +
+                         " seconds");
     if (line.frames && line.seconds) throw UsageError("give either --frames or --seconds, not both");
     if (line.mode == Mode::Headless && line.scene.empty()) throw UsageError("--headless needs --scene NAME");
     if (line.mode == Mode::Screenshot && line.scene.empty()) throw UsageError("--screenshot needs --scene NAME");
@@ -192,7 +203,8 @@ std::string CommandLine::usage() {
            "  vellorin --help | --version\n"
            "--verbose (with any of the runs) also prints the game's debug lines, some of them every frame.\n"
            "--autoplay lets the QA bot play every mission scene (MODE: idle gets past the intro and help but\n"
-           "never fires, careless shoots bodies and skips kits, watch only waits for the result); headless,\n"
+           "never fires, careless shoots bodies and skips kits, watch only waits for the result, human plays\n"
+           "like a fair person: reaction time, an aim that settles a little off, kits used late); headless,\n"
            "it plays until the result and ends with\n"
            "\"result: victory|defeat kills=K shots=S seconds=T cash=C\".\n"
            "--autoplay=campaign plays the whole game from --scene Splash on one save, shopping between\n"

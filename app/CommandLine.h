@@ -26,6 +26,10 @@ struct CommandLine {
     };
     static constexpr int minSide = 16;
     static constexpr int maxSide = 8192;
+    // A run longer than this (about 19 days of game time at 60 frames a second) is a typing mistake, and its
+    // frame count would not fit the sums made of it.
+    static constexpr long long maxFrames = 100'000'000;
+    static constexpr double maxSeconds = maxFrames / 60.0;
 
     std::string scene;                   // --scene; for play, the scene to start in (the build order's first by default)
     std::optional<long long> frames;     // --frames

@@ -84,6 +84,7 @@ void checkScene(World& world, SceneManager& scenes, const CommandLine& line, con
     const StagedObjects staged = scenes.stage(scene);
     const std::string file = scenes.sceneFile(scene).string();
     std::vector<std::string> problems = tagProblems(staged, file);
+    for (auto& problem : textureProblems(staged, file)) problems.push_back(std::move(problem));
     for (auto& problem : neededNameProblems(staged, file, kept, spawnedTemplates(world, scenes, staged)))
         problems.push_back(std::move(problem));
     // A scene with other problems says why above; its mesh is checked once it loads.
@@ -94,7 +95,22 @@ void checkScene(World& world, SceneManager& scenes, const CommandLine& line, con
 
 void checkTemplate(World& world, SceneManager& scenes, const std::string& name) {
     const StagedObjects staged = SceneLoader(world, scenes.templates()).buildTemplate(name);
-    throwIfAny(tagProblems(staged, scenes.templates().fileOf(name).string()));
+    const std::string file = scenes.templates().fileOf(name).string();
+    std::vector<std::string> problems = tagProblems(staged, file);
+    for (auto& problem : textureProblems(staged, file)) problems.push_back(std::move(problem));
+    throwIfAny(problems);
+}
+
+// A check that found nothing to look at must not pass for a clean one.
+void requireContent(const SceneManager& scenes) {
+    const std::filesystem::path& root = scenes.contentRoot();
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(root, ignored))
+        throw ContentError(root.string() + ": no such content folder");
+    if (!std::filesystem::is_regular_file(root / "build_order.json", ignored))
+        throw ContentError((root / "build_order.json").string() + ": missing; the content folder has no build order");
+    if (scenes.buildOrder().size() == 0 && templateNames(scenes).empty())
+        throw ContentError((root / "build_order.json").string() + ": lists no scene, and there is no template");
 }
 
 // One line per problem; "ok" lines keep the output readable as a checklist.
@@ -115,6 +131,7 @@ int runContentCheck(const CommandLine& line, std::ostream& out, std::ostream& er
     World world(1);
     try {
         SceneManager& scenes = startUp(world, line);
+        requireContent(scenes);
         const auto kept = namesKeptByFirstScene(scenes);
         bool clean = true;
         for (const auto& scene : scenesToCheck(line, scenes))

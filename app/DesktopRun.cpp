@@ -70,6 +70,58 @@ DrawList notice(const std::string& message, const Screen& screen, const FontMetr
     return list;
 }
 
+// Said once in the window, over the game, when the player's progress stops reaching the disk.
+DrawList saveNotice(const std::string& why, const Screen& screen, const FontMetrics& metrics) {
+    const float width = static_cast<float>(screen.width);
+    const float fontSize = 18.0f;
+    const Rect box(16.0f, 10.0f, std::max(width - 32.0f, 1.0f), 120.0f);
+    std::vector<TextLine> lines = layoutText("Your progress cannot be saved: " + why, box, fontSize,
+                                             TextAnchor::UpperLeft, true, metrics);
+    float bottom = box.y;
+    for (const TextLine& line : lines) bottom = std::max(bottom, line.rect.y + line.rect.height);
+    DrawList list;
+    DrawCommand strip;
+    strip.rect = Rect(0.0f, 0.0f, width, bottom + 10.0f);
+    strip.color = {0.45f, 0.08f, 0.06f, 0.9f};
+    strip.source = "save notice";
+    list.push_back(strip);
+    for (TextLine& line : lines) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Text;
+        c.rect = line.rect;
+        c.text = std::move(line.text);
+        c.fontSize = fontSize;
+        c.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        c.source = "save notice";
+        list.push_back(std::move(c));
+    }
+    return list;
+}
+
+// The first time the saves fail (a read-only folder from the start, a disk that fills later) the player is told
+// once, for a few seconds; the game plays on with the values in memory.
+class SaveNotice {
+public:
+    void update(DesktopSession& session) {
+        World& world = session.world();
+        const double now = world.time().realtimeSinceStartup;
+        if (!shownAt_) {
+            if (const auto problem = world.prefs().saveProblem()) {
+                shownAt_ = now;
+                session.backend().setNotice(saveNotice(*problem, world.screen(), UiSystem::of(world).fontMetrics()));
+            }
+        } else if (!taken_ && now - *shownAt_ >= seconds) {
+            taken_ = true;
+            session.backend().setNotice({});
+        }
+    }
+
+private:
+    static constexpr double seconds = 8.0;
+    std::optional<double> shownAt_;
+    bool taken_ = false;
+};
+
 PointerSpace pointerSpace(const GameWindow& window) {
     const Screen s = window.screen();
     return {window.windowSize(), {s.width, s.height}};
@@ -101,6 +153,7 @@ public:
             const double seconds = std::min(std::chrono::duration<double>(now - last).count(), longestFrame);
             last = now;
             world.step(static_cast<float>(seconds));
+            if (notice_.empty()) saveNotice_.update(session_);
             keepAwake();
             if (!session_.window().vsync()) pace(now);
         }
@@ -169,6 +222,7 @@ private:
     bool focused_ = true;
     bool screenKeptOn_ = true; // SDL keeps the screen on while it runs until told otherwise
     std::string notice_;
+    SaveNotice saveNotice_;
 };
 
 } // namespace
@@ -220,8 +274,10 @@ int runScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err)
     long long frames = line.frames ? *line.frames : std::llround(line.seconds.value_or(1.0) / fixedFrame);
     frames = std::max(frames, 1LL); // a picture needs a frame
     long long drawn = 0;
+    SaveNotice saveNotice;
     for (; drawn < frames && !world.quitRequested(); ++drawn) {
         world.step(fixedFrame);
+        saveNotice.update(*session);
     }
     world.quit();
     std::string error;

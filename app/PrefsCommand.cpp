@@ -44,6 +44,11 @@ int set(Prefs& prefs, const std::vector<std::string>& args, std::ostream& err) {
         prefs.setInt(key, number);
     }
     prefs.flush();
+    // Saying "set" while the value dies with the process would be a lie.
+    if (const auto problem = prefs.saveProblem()) {
+        err << "not saved: " << *problem << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -52,6 +57,11 @@ int set(Prefs& prefs, const std::vector<std::string>& args, std::ostream& err) {
 int runPrefsCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     Prefs prefs = openPrefs(line);
     const auto& args = line.prefsArgs;
+    // An empty store in memory says nothing about what is saved; reading it would answer "not set" wrongly.
+    if (prefs.mode() == Prefs::Mode::MemoryOnly) {
+        err << *prefs.saveProblem() << "\n";
+        return 1;
+    }
     if (args[0] == "dump") return dump(prefs, out), 0;
     if (args[0] == "get") return get(prefs, args[1], out, err);
     return set(prefs, args, err);

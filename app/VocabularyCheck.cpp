@@ -10,6 +10,9 @@
 #include "engine/base/Component.h"
 #include "engine/base/FieldCodec.h"
 #include "engine/base/GameObject.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/ui/GUISkin.h"
+#include "engine/ui/TextureRef.h"
 
 namespace vellorin {
 
@@ -65,7 +68,42 @@ std::string missing(const NeededName& need, bool runsAtStart, const std::unorder
            "up on its first run";
 }
 
+// A texture field holds names; a style or skin holds them as the backgrounds of its states.
+void collectTextureNames(const nlohmann::json& value, bool namesHere, std::vector<std::string>& out) {
+    if (value.is_string() && namesHere && !value.get<std::string>().empty()) out.push_back(value.get<std::string>());
+    if (value.is_array())
+        for (const auto& item : value) collectTextureNames(item, namesHere, out);
+    if (value.is_object())
+        for (const auto& [key, item] : value.items()) collectTextureNames(item, namesHere || key == "background", out);
+}
+
+bool namesTextures(const FieldInfo& field) {
+    static const std::unordered_set<std::string> types = {
+        FieldCodec<TextureRef>::typeName(), FieldCodec<std::vector<TextureRef>>::typeName(),
+        FieldCodec<GUIStyle>::typeName(), FieldCodec<std::vector<GUIStyle>>::typeName(), FieldCodec<GUISkin>::typeName()};
+    return types.contains(field.typeName);
+}
+
 } // namespace
+
+std::vector<std::string> textureProblems(const StagedObjects& objects, const std::string& file) {
+    std::vector<std::string> problems;
+    for (const auto& object : objects.objects)
+        for (const auto& component : object->components())
+            for (const FieldInfo& field : component->type().fields) {
+                if (!namesTextures(field)) continue;
+                std::vector<std::string> names;
+                const bool direct = field.typeName.find("texture") != std::string::npos;
+                collectTextureNames(field.encode(*component), direct, names);
+                for (const std::string& name : names) {
+                    std::string error;
+                    if (!TextureLibrary::global().load(name, error))
+                        problems.push_back(where(file, *object) + ": component \"" + component->type().name +
+                                           "\": field \"" + field.name + "\": " + error);
+                }
+            }
+    return problems;
+}
 
 std::unordered_set<std::string> keptNames(const StagedObjects& scene) {
     const auto roots = keptRoots(scene);

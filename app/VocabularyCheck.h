@@ -26,6 +26,8 @@ struct SpawnedTemplate {
 
 // One line per problem, in the loader's style: the file, the object's path from its root, what is wrong.
 std::vector<std::string> tagProblems(const StagedObjects& objects, const std::string& file);
+// Textures that interface fields (images, GUI styles) name but that no file or registration provides.
+std::vector<std::string> textureProblems(const StagedObjects& objects, const std::string& file);
 // Components of the spawned templates are held to the scene's names as well as to their own template's.
 std::vector<std::string> neededNameProblems(const StagedObjects& scene, const std::string& file,
                                             const std::unordered_set<std::string>& kept,

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Transform.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/JsonFile.h"
 
 namespace vellorin {
 
@@ -188,9 +190,9 @@ void readClip(const json& root, const std::string& expectedName, AnimationClip& 
 ClipLoad parseClip(std::string_view content, const std::string& source, const std::string& expectedName) {
     json root;
     try {
-        root = json::parse(content.begin(), content.end());
-    } catch (const json::parse_error& e) {
-        return {nullptr, source + ": malformed JSON: " + e.what()};
+        root = parseJsonText(content, source);
+    } catch (const ContentError& e) {
+        return {nullptr, e.what()};
     }
     auto clip = std::make_shared<AnimationClip>();
     try {

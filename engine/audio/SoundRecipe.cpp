@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/JsonFile.h"
 
 namespace vellorin {
 
@@ -71,8 +73,12 @@ const std::map<std::string, Setter>& setters() {
 
 AudioClip::Result AudioClip::fromRecipe(std::string name, std::string_view json, std::string_view origin) {
     const auto failure = [&](const std::string& problem) { return Result{nullptr, std::string(origin) + ": " + problem}; };
-    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded()) return failure("is not valid JSON");
+    nlohmann::json document;
+    try {
+        document = parseJsonText(json, std::string(origin));
+    } catch (const ContentError& e) {
+        return {nullptr, e.what()};
+    }
     if (!document.is_object()) return failure("a sound recipe is a JSON object");
     SoundRecipe recipe;
     for (const auto& [key, value] : document.items()) {

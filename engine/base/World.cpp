@@ -258,7 +258,7 @@ void World::runGuiPass() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = behaviours_[i].get();
-        if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->OnGUI();
+        if (c && c->started_ && !c->destroyed_ && !c->drawsNoGui_ && c->isActiveAndEnabled()) c->OnGUI();
     }
 }
 
@@ -278,6 +278,9 @@ void World::step(float frameSeconds) {
     if (!guiDriven) runGuiPass();
     destroyDue();
     forEachService([&](Service& s) { s.endOfFrame(*this); });
+    // Whatever the player earned this frame (coins, purchases, unlocks, spent kits and bullets, settings)
+    // is on disk before the next one starts, so a killed game loses at most this frame.
+    if (prefs_) prefs_->flush();
 }
 
 Prefs& World::prefs() const {

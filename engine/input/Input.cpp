@@ -99,15 +99,11 @@ void Input::sampleInput(World& world) {
     for (const InputEvent& event : incoming_)
         for (InputHook* hook : hooks) hook->sampled(world, event);
 
-    std::vector<InputEvent> queue = std::move(deferred_);
-    queue.insert(queue.end(), incoming_.begin(), incoming_.end());
+    // Only what is applied leaves the queue; the events that wait stay where they are, so a long backlog
+    // costs each frame only the events it takes.
+    waiting_.insert(waiting_.end(), incoming_.begin(), incoming_.end());
     incoming_.clear();
-    deferred_.clear();
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (apply(queue[i], now)) continue;
-        deferred_.assign(queue.begin() + static_cast<std::ptrdiff_t>(i), queue.end());
-        break;
-    }
+    while (!waiting_.empty() && apply(waiting_.front(), now)) waiting_.pop_front();
 
     touches_.clear();
     for (TouchState& state : touchStates_) {

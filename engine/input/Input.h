@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -157,7 +158,7 @@ private:
     void addGuiDrag(glm::vec2 position);
 
     std::vector<InputEvent> incoming_;
-    std::vector<InputEvent> deferred_;
+    std::deque<InputEvent> waiting_; // queued events not yet applied, oldest first
     std::vector<TouchState> touchStates_;
     std::vector<Touch> touches_;
     std::vector<int> fingersChanged_; // fingers that began or ended this frame

@@ -74,6 +74,8 @@ std::string InputRecorder::text() const {
 bool InputRecorder::writeFile(const std::filesystem::path& path) const {
     std::ofstream file(path);
     file << text();
+    // A full disk shows only when the buffer reaches it.
+    file.close();
     if (file) return true;
     Log::error("input recording " + path.string() + " cannot be written");
     return false;

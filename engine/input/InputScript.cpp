@@ -305,6 +305,7 @@ void InputScript::play(std::vector<ScriptAction> actions, std::string source) {
     actions_ = std::move(actions);
     source_ = std::move(source);
     fired_.assign(actions_.size(), false);
+    firstUnfired_ = 0;
     ongoing_.clear();
     playing_ = true;
     started_ = false;
@@ -324,7 +325,8 @@ void InputScript::stop() {
 }
 
 bool InputScript::finished() const {
-    return ongoing_.empty() && std::find(fired_.begin(), fired_.end(), false) == fired_.end();
+    return ongoing_.empty() && std::find(fired_.begin() + static_cast<std::ptrdiff_t>(firstUnfired_), fired_.end(),
+                                         false) == fired_.end();
 }
 
 void InputScript::beforeSample(World& world, Input& input) {
@@ -340,18 +342,20 @@ void InputScript::beforeSample(World& world, Input& input) {
     std::erase_if(ongoing_, [&](Ongoing& o) { return !advance(o, input, elapsed); });
     const double held = settleWaits(input, elapsed - waited_);
     const double scriptTime = elapsed - waited_;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
+    for (std::size_t i = firstUnfired_; i < actions_.size(); ++i) {
         const ScriptAction& a = actions_[i];
         const bool due = a.atFrame ? a.frame <= frame : a.time <= scriptTime + timeSlack && a.time < held;
         if (fired_[i] || !due || a.verb == Verb::Wait) continue;
         fired_[i] = true;
         start(a, input, elapsed);
     }
+    // Scripts are mostly in time order: what has fired at the front is never looked at again.
+    while (firstUnfired_ < fired_.size() && fired_[firstUnfired_]) ++firstUnfired_;
 }
 
 double InputScript::settleWaits(Input& input, double scriptTime) {
     double held = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
+    for (std::size_t i = firstUnfired_; i < actions_.size(); ++i) {
         const ScriptAction& a = actions_[i];
         if (fired_[i] || a.verb != Verb::Wait || a.time > scriptTime + timeSlack || a.time >= held) continue;
         if (!input.locateElement(a.from.element)) {

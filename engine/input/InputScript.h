@@ -115,6 +115,7 @@ private:
     std::string source_;
     std::vector<ScriptAction> actions_;
     std::vector<bool> fired_;
+    std::size_t firstUnfired_ = 0; // every action before it has fired
     std::vector<Ongoing> ongoing_;
     bool playing_ = false;
     bool started_ = false;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -42,6 +43,10 @@ constexpr const char* kInsertScreen =
     "INSERT INTO screens(time_ms, run, scene, build_index, view) VALUES(?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kSelectScreens = "SELECT time_ms, run, scene, build_index, view FROM screens ORDER BY id";
 constexpr int kBusyTimeoutMs = 1000;
+// Marks the file as ours, as the saved preferences are marked, so a foreign database is never altered.
+constexpr int kApplicationId = 0x564c5241; // "VLRA"
+// What every store of ours has held since the first format.
+constexpr const char* kCoreColumns[] = {"id", "time_ms", "run", "name"};
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -52,7 +57,16 @@ struct StatementFinalizer {
 using Database = std::unique_ptr<sqlite3, DbCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-[[noreturn]] void fail(sqlite3* db, int rc) { throw AnalyticsError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); }
+// A file that is not a store of ours, or a damaged one: moved aside rather than altered or given up on.
+struct DamagedStore : AnalyticsError {
+    using AnalyticsError::AnalyticsError;
+};
+
+[[noreturn]] void fail(sqlite3* db, int rc) {
+    const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) throw DamagedStore(why);
+    throw AnalyticsError(why);
+}
 
 void exec(sqlite3* db, const char* sql) {
     if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) fail(db, rc);
@@ -89,7 +103,38 @@ std::set<std::string> columnsOf(sqlite3* db, const char* table) {
     return columns;
 }
 
+long long queryNumber(sqlite3* db, const char* sql) {
+    const Statement statement = prepare(db, sql);
+    return sqlite3_step(statement.get()) == SQLITE_ROW ? sqlite3_column_int64(statement.get(), 0) : 0;
+}
+
+std::set<std::string> tablesOf(sqlite3* db) {
+    std::set<std::string> tables;
+    const Statement list = prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (sqlite3_step(list.get()) == SQLITE_ROW) tables.insert(text(list.get(), 0));
+    return tables;
+}
+
+// Ours when marked so; an unmarked file is ours only when empty or holding just our tables with the columns
+// of the first format (stores written before the mark).
+void checkIdentity(sqlite3* db) {
+    const Statement check = prepare(db, "PRAGMA quick_check");
+    const std::string verdict = sqlite3_step(check.get()) == SQLITE_ROW ? text(check.get(), 0) : "no verdict";
+    if (verdict != "ok") throw DamagedStore("integrity check failed: " + verdict);
+    const long long application = queryNumber(db, "PRAGMA application_id");
+    if (application == kApplicationId) return;
+    if (application != 0) throw DamagedStore("application_id " + std::to_string(application) + " is another program's");
+    const std::set<std::string> tables = tablesOf(db);
+    const std::set<std::string> columns = columnsOf(db, "events");
+    for (const std::string& table : tables)
+        if (table != "events" && table != "screens") throw DamagedStore("it holds a table \"" + table + "\" of another program");
+    if (tables.empty()) return;
+    for (const char* column : kCoreColumns)
+        if (!columns.count(column)) throw DamagedStore(std::string("its events table has no column \"") + column + "\"");
+}
+
 void createSchema(sqlite3* db) {
+    exec(db, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
     exec(db, kEventsTable);
     const std::set<std::string> have = columnsOf(db, "events");
     for (const auto& [column, type] : kEventColumns)
@@ -193,6 +238,46 @@ void readSettings(const std::string& file, const nlohmann::json& document, Analy
     }
 }
 
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// Under a name never used before, with its journal files, so an earlier damaged file is never replaced.
+std::filesystem::path moveAside(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".damaged-" + timestamp();
+    std::filesystem::path target = base;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(target, error); ++n) target = base + "-" + std::to_string(n);
+    std::filesystem::rename(file, target, error);
+    if (error) throw AnalyticsError("it could not be moved aside: " + error.message());
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        std::filesystem::rename(file.string() + suffix, target.string() + suffix, ignored);
+    }
+    return target;
+}
+
+Database openOurs(const std::filesystem::path& file) {
+    try {
+        Database db = open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        checkIdentity(db.get());
+        createSchema(db.get());
+        return db;
+    } catch (const DamagedStore& damage) {
+        const std::filesystem::path aside = moveAside(file);
+        Log::error("analytics: " + file.string() + " is not an analytics store of this game (" + damage.what() +
+                   "); moved it aside to " + aside.string() + " and started a fresh one");
+    }
+    Database db = open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    createSchema(db.get());
+    return db;
+}
+
 } // namespace
 
 const char* analyticsStatusName(int status) {
@@ -238,12 +323,13 @@ AnalyticsSink::AnalyticsSink(AnalyticsSettings settings)
 
 AnalyticsSink::~AnalyticsSink() = default;
 
-bool AnalyticsSink::setFile(const std::filesystem::path& file) {
+bool AnalyticsSink::setFile(const std::filesystem::path& given) {
+    // Absolute, so that no name is ever read by SQLite as a URI or one of its special names.
+    const std::filesystem::path file = std::filesystem::absolute(given);
     try {
         std::error_code ignored;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-        Database db = open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        createSchema(db.get());
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        Database db = openOurs(file);
         std::vector<AnalyticsEvent> events;
         std::vector<AnalyticsScreen> screens;
         if (store_->db) {
@@ -284,8 +370,26 @@ void AnalyticsSink::record(std::string_view name, std::string_view parameterName
     if (!collectionEnabled_) return;
     if (!store_->db) throw AnalyticsError("no store");
     const std::int64_t time = clock_();
-    insert(store_->db.get(), {time, runId_, std::string(name), std::string(parameterName),
-                              std::string(parameterValue), visitAt(time), userId_, screen_, screenViews_});
+    try {
+        insert(store_->db.get(), {time, runId_, std::string(name), std::string(parameterName),
+                                  std::string(parameterValue), visitAt(time), userId_, screen_, screenViews_});
+    } catch (const AnalyticsError& e) {
+        storeFailed(e.what());
+        throw;
+    }
+    storeWorks();
+}
+
+// Said once while the store keeps refusing, not once per event.
+void AnalyticsSink::storeFailed(const std::string& why) {
+    if (!storeFailing_)
+        Log::error("analytics: events are not being stored" + (file_.empty() ? "" : " in " + file_.string()) + ": " + why);
+    storeFailing_ = true;
+}
+
+void AnalyticsSink::storeWorks() {
+    if (storeFailing_) Log::info("analytics: events are being stored again");
+    storeFailing_ = false;
 }
 
 // Events that follow belong to this screen, whether or not the screen itself is stored.
@@ -297,8 +401,9 @@ void AnalyticsSink::recordScreen(std::string_view scene, int buildIndex) {
         const std::int64_t time = clock_();
         visitAt(time);
         insert(store_->db.get(), AnalyticsScreen{time, runId_, screen_, buildIndex, screenViews_});
+        storeWorks();
     } catch (const std::exception& e) {
-        Log::error("analytics: screen \"" + std::string(scene) + "\" dropped: " + e.what());
+        storeFailed(e.what());
     }
 }
 

@@ -89,7 +89,8 @@ public:
     AnalyticsSink(const AnalyticsSink&) = delete;
     AnalyticsSink& operator=(const AnalyticsSink&) = delete;
 
-    // Continues in the SQLite file (its folders created as needed), taking along what is stored so far.
+    // Continues in the SQLite file (its folders created as needed), taking along what is stored so far. A file
+    // that is damaged or another program's is reported, moved aside and replaced by a fresh store, never altered.
     // False, with the reason logged, when the file cannot be used; the current store then stays.
     bool setFile(const std::filesystem::path& file);
     // Empty while in memory.
@@ -126,6 +127,8 @@ public:
 private:
     struct Store;
     int visitAt(std::int64_t timeMs);
+    void storeFailed(const std::string& why);
+    void storeWorks();
 
     std::unique_ptr<Store> store_;
     std::filesystem::path file_;
@@ -142,6 +145,7 @@ private:
     int screenViews_ = 0;
     std::function<void(int)> checkDone_;
     float checkLeft_ = 0.0f;
+    bool storeFailing_ = false;
 };
 
 AnalyticsRead readAnalytics(const std::filesystem::path& file);

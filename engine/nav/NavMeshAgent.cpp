@@ -262,8 +262,8 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 float NavMeshAgent::topSpeed(bool underWay) const {
     const float top = isStopped ? 0.0f : checked_[Speed];
     if (!underWay) return top;
-    // Brake so as to come to rest at the stopping distance rather than overshoot it.
-    const float left = remaining_ - checked_[StoppingDistance];
+    // Brake so as to come to rest at the halting point rather than overshoot it.
+    const float left = remaining_ - haltAt();
     return left <= kArrivalSlack ? 0.0f : std::min(top, std::sqrt(2.0f * checked_[Acceleration] * left));
 }
 
@@ -309,6 +309,10 @@ void NavMeshAgent::finishStep(NavMeshWorld& nav, float dt) {
     remaining_ = pathLeft(ag, position);
 }
 
+// Where along the path an agent comes to rest: just inside its stopping distance, never short of it, since game
+// code counts an agent as arrived when it is within that distance of its point.
+float NavMeshAgent::haltAt() const { return std::max(0.0f, checked_[StoppingDistance] - kArrivalSlack); }
+
 // Speeds up and brakes as the crowd would, without steering: the planned path is walked as it lies.
 void NavMeshAgent::walkAlone(float dt) {
     if (!hasRequest_ || !route_.planned()) return;
@@ -317,7 +321,7 @@ void NavMeshAgent::walkAlone(float dt) {
     const float top = topSpeed(true) * turnPace();
     // Speeding up takes the acceleration; the braking curve and the turns already ask only for what it allows.
     pace_ = std::min(pace_ + checked_[Acceleration] * dt, top);
-    const float left = std::max(0.0f, remaining_ - checked_[StoppingDistance]);
+    const float left = std::max(0.0f, remaining_ - haltAt());
     // The braking curve halts within the arrival slack; a walker alone closes those last centimetres.
     const float step = left <= kArrivalSlack && !isStopped ? left : std::min(pace_ * dt, left);
     if (step <= 0.0f) {

@@ -82,6 +82,7 @@ private:
     bool relocate(NavMeshWorld& nav, const glm::vec3& position, bool keepPath, glm::vec3& placed);
     void crowdParams(dtCrowdAgentParams& out) const;
     const Settings& checked();
+    float haltAt() const; // how far short of the path's end it comes to rest
     float topSpeed(bool underWay) const;
     void turnToward(const glm::vec3& motion, float dt);
     const dtCrowdAgent* crowdAgent(const NavMeshWorld& nav) const;

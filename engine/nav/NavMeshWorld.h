@@ -81,6 +81,10 @@ public:
     void sceneLoaded(World& world) override;
     void afterUpdate(World& world) override;
 
+    // Hands a baked or stored tile to the path finder; false when it refuses it. Public for the fuzz target,
+    // which feeds it tiles under headers that pass every check.
+    bool install(const std::vector<unsigned char>& tile);
+
 private:
     friend class NavMeshAgent;
     struct Detour;
@@ -96,7 +100,6 @@ private:
 
     bool bakeFrom(const NavGeometry& geometry);
     bool useStored(const std::filesystem::path& file, const std::string& scene, const NavGeometry& geometry);
-    bool install(const std::vector<unsigned char>& tile);
     void rebuildCrowd(int capacity);
     void reportNoMesh(const std::string& why) const;
 

@@ -48,17 +48,20 @@ constexpr int kStringKind = 1;
 
 using Value = std::variant<int, std::string>;
 
-// Damaged files are moved aside; anything else (locks, permissions, full disks) leaves the file
-// alone because the file itself may be perfectly fine.
+// Damaged files are moved aside; a newer version's file is never touched; anything else (locks,
+// permissions, full disks) leaves the file alone because the file itself may be perfectly fine.
+enum class Trouble { Damage, Newer, Access };
+
 struct StoreError : std::runtime_error {
-    StoreError(const std::string& what, bool isDamage) : std::runtime_error(what), damaged(isDamage) {}
-    bool damaged;
+    StoreError(const std::string& what, Trouble kind) : std::runtime_error(what), trouble(kind) {}
+    bool damaged() const { return trouble == Trouble::Damage; }
+    Trouble trouble;
 };
 
 [[noreturn]] void fail(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
     const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    throw StoreError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), damaged);
+    throw StoreError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), damaged ? Trouble::Damage : Trouble::Access);
 }
 
 struct DbCloser {
@@ -86,7 +89,7 @@ Statement prepareOurs(sqlite3* db, const char* sql) {
         return prepare(db, sql);
     } catch (const StoreError& e) {
         if ((sqlite3_errcode(db) & 0xff) != SQLITE_ERROR) throw;
-        throw StoreError(std::string("unexpected table layout: ") + e.what(), true);
+        throw StoreError(std::string("unexpected table layout: ") + e.what(), Trouble::Damage);
     }
 }
 
@@ -110,7 +113,21 @@ long long queryNumber(sqlite3* db, const char* sql) {
 void checkIntegrity(sqlite3* db) {
     const Statement statement = prepare(db, "PRAGMA quick_check");
     const std::string verdict = step(db, statement.get()) ? columnText(statement.get(), 0) : "no verdict";
-    if (verdict != "ok") throw StoreError("integrity check failed: " + verdict, true);
+    if (verdict != "ok") throw StoreError("integrity check failed: " + verdict, Trouble::Damage);
+}
+
+// A file of ours from a later format: its rows may mean things this version cannot know.
+void refuseNewer(long long application, long long version) {
+    if (application == kApplicationId && version > kSchemaVersion)
+        throw StoreError("it was saved by a newer version of the game (format " + std::to_string(version) +
+                             ", this version reads " + std::to_string(kSchemaVersion) + ")",
+                         Trouble::Newer);
+}
+
+[[noreturn]] void notOurs(long long application, long long version) {
+    throw StoreError("not a preferences file of this game (application_id " + std::to_string(application) +
+                         ", user_version " + std::to_string(version) + ")",
+                     Trouble::Damage);
 }
 
 // An empty database (a brand-new or zero-length file) becomes ours; anything else must already be.
@@ -118,24 +135,55 @@ void adoptSchema(sqlite3* db) {
     const long long application = queryNumber(db, "PRAGMA application_id");
     const long long version = queryNumber(db, "PRAGMA user_version");
     if (application == kApplicationId && version == kSchemaVersion) return;
+    refuseNewer(application, version);
     if (application == 0 && version == 0 && queryNumber(db, "SELECT count(*) FROM sqlite_master") == 0) {
         exec(db, kCreateSchema.c_str());
         return;
     }
-    throw StoreError("not a preferences file of this game (application_id " + std::to_string(application) +
-                         ", user_version " + std::to_string(version) + ")",
-                     true);
+    notOurs(application, version);
 }
 
-std::pair<std::string, Value> readRow(sqlite3_stmt* row) {
-    std::string key = columnText(row, 0);
+// Reading only: the file must already be ours, as it is.
+void requireSchema(sqlite3* db) {
+    const long long application = queryNumber(db, "PRAGMA application_id");
+    const long long version = queryNumber(db, "PRAGMA user_version");
+    if (application == kApplicationId && version == kSchemaVersion) return;
+    refuseNewer(application, version);
+    notOurs(application, version);
+}
+
+// None when the row's kind and type do not make a value of this game.
+std::optional<Value> readRow(sqlite3_stmt* row) {
     const int kind = sqlite3_column_int(row, 1);
     if (kind == kIntKind && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
         const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-        if (number >= INT_MIN && number <= INT_MAX) return {std::move(key), static_cast<int>(number)};
+        if (number >= INT_MIN && number <= INT_MAX) return static_cast<int>(number);
     }
-    if (kind == kStringKind && sqlite3_column_type(row, 3) == SQLITE_TEXT) return {std::move(key), columnText(row, 3)};
-    throw StoreError("the value stored for key '" + key + "' has no valid kind and type", true);
+    if (kind == kStringKind && sqlite3_column_type(row, 3) == SQLITE_TEXT) return columnText(row, 3);
+    return std::nullopt;
+}
+
+// SQLite reads a name starting with "file:" as a URI only when asked to; this one asks, for a file that is
+// only ever read and that nothing else may be writing.
+std::string immutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[static_cast<unsigned char>(c) >> 4];
+            uri += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+std::string quotedKeys(const std::vector<std::string>& keys) {
+    std::string list;
+    for (const std::string& key : keys) list += (list.empty() ? "'" : ", '") + key + "'";
+    return list;
 }
 
 void bindText(sqlite3* db, sqlite3_stmt* statement, int index, const std::string& text) {
@@ -183,6 +231,10 @@ struct Prefs::Impl {
     std::map<std::string, Value> values;
     std::set<std::string> dirty;
     std::optional<fs::path> aside;
+    std::vector<std::string> dropped; // keys of rows that held no valid value
+    Mode mode = Mode::Saving;
+    std::optional<std::string> problem; // why values are not reaching the disk
+    bool flushFailing = false;
 
     ~Impl() { flush(); }
 
@@ -190,7 +242,10 @@ struct Prefs::Impl {
     std::optional<StoreError> tryConnect();
     void connect();
     void load();
-    bool moveAside(const StoreError& damage);
+    bool tryReadOnly(const StoreError& why);
+    void connectReadOnly(const std::string& name, int flags);
+    void carryOver(std::map<std::string, Value> readable);
+    bool moveAside(const StoreError& damage, std::size_t carried);
     void fallBackToMemory(const StoreError& problem);
     std::string where() const { return file ? file->string() : ":memory:"; }
 
@@ -201,9 +256,23 @@ struct Prefs::Impl {
 };
 
 void Prefs::Impl::open() {
-    std::optional<StoreError> problem = tryConnect();
-    if (problem && problem->damaged && moveAside(*problem)) problem = tryConnect();
-    if (problem) fallBackToMemory(*problem);
+    std::optional<StoreError> trouble = tryConnect();
+    if (trouble && trouble->damaged()) {
+        std::map<std::string, Value> readable = std::move(values);
+        values.clear();
+        if (moveAside(*trouble, readable.size())) {
+            trouble = tryConnect();
+            if (!trouble) carryOver(std::move(readable));
+        }
+    }
+    if (trouble && trouble->trouble == Trouble::Access) {
+        try {
+            if (tryReadOnly(*trouble)) return;
+        } catch (const StoreError& newer) {
+            trouble = newer;
+        }
+    }
+    if (trouble) fallBackToMemory(*trouble);
 }
 
 std::optional<StoreError> Prefs::Impl::tryConnect() {
@@ -213,21 +282,30 @@ std::optional<StoreError> Prefs::Impl::tryConnect() {
     } catch (const StoreError& e) {
         upsert.reset();
         db.reset();
-        values.clear();
+        // Bad rows keep the readable values for the fresh store; any other damage leaves nothing to trust.
+        if (!e.damaged() || dropped.empty()) values.clear();
         return e;
     }
+}
+
+// The rows that were readable go into the fresh store at once, so a crash now cannot lose them either.
+void Prefs::Impl::carryOver(std::map<std::string, Value> readable) {
+    for (auto& [key, value] : readable) set(key, std::move(value));
+    flush();
 }
 
 void Prefs::Impl::connect() {
     if (file) {
         std::error_code error;
         fs::create_directories(file->parent_path(), error);
-        if (error) throw StoreError("cannot create its folder: " + error.message(), false);
+        if (error) throw StoreError("cannot create its folder: " + error.message(), Trouble::Access);
     }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(where().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw); // a failed open still hands back a handle that must be closed
     if (rc != SQLITE_OK) fail(db.get(), rc);
+    // SQLite quietly opens a file it may not write read-only; saying so now beats a failed save later.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) throw StoreError("the file is read-only", Trouble::Access);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     checkIntegrity(db.get());
     adoptSchema(db.get());
@@ -240,10 +318,48 @@ void Prefs::Impl::connect() {
 
 void Prefs::Impl::load() {
     const Statement select = prepareOurs(db.get(), kSelectAll);
-    while (step(db.get(), select.get())) values.insert(readRow(select.get()));
+    dropped.clear();
+    while (step(db.get(), select.get())) {
+        std::string key = columnText(select.get(), 0);
+        if (std::optional<Value> value = readRow(select.get())) values.insert_or_assign(std::move(key), std::move(*value));
+        else dropped.push_back(std::move(key));
+    }
+    if (!dropped.empty())
+        throw StoreError("the value stored for key " + quotedKeys(dropped) + " has no valid kind and type", Trouble::Damage);
 }
 
-bool Prefs::Impl::moveAside(const StoreError& damage) {
+// A folder or file that cannot be written still holds the player's progress: play with it, save nothing.
+bool Prefs::Impl::tryReadOnly(const StoreError& why) {
+    if (!file) return false;
+    for (const auto& [name, flags] : {std::pair{where(), SQLITE_OPEN_READONLY},
+                                      std::pair{immutableUri(*file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+        try {
+            connectReadOnly(name, flags);
+        } catch (const StoreError& e) {
+            db.reset();
+            values.clear();
+            if (e.trouble == Trouble::Newer) throw;
+            continue;
+        }
+        mode = Mode::ReadOnly;
+        problem = "the saved data '" + where() + "' can be read but not written (" + why.what() + ")";
+        Log::error("Preferences: " + *problem + "; playing with the saved values, progress will not be saved");
+        return true;
+    }
+    return false;
+}
+
+void Prefs::Impl::connectReadOnly(const std::string& name, int flags) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) fail(db.get(), rc);
+    checkIntegrity(db.get());
+    requireSchema(db.get());
+    load();
+}
+
+bool Prefs::Impl::moveAside(const StoreError& damage, std::size_t carried) {
     const fs::path target = freeAsideName(*file);
     std::error_code error;
     fs::rename(*file, target, error);
@@ -258,14 +374,19 @@ bool Prefs::Impl::moveAside(const StoreError& damage) {
         fs::rename(where() + suffix, target.string() + suffix, ignored);
     }
     aside = target;
+    const std::string kept = dropped.empty() ? "" : " holding the " + std::to_string(carried) +
+                                                        " values that could be read; dropped " + quotedKeys(dropped);
     Log::error("Preferences file '" + where() + "' is not a readable store (" + damage.what() +
-               "); moved it aside to '" + target.string() + "' and started a fresh one");
+               "); moved it aside to '" + target.string() + "' and started a fresh one" + kept);
     return true;
 }
 
-void Prefs::Impl::fallBackToMemory(const StoreError& problem) {
-    Log::error("Cannot use preferences file '" + where() + "' (" + problem.what() +
-               "); preferences will not be saved this session");
+void Prefs::Impl::fallBackToMemory(const StoreError& trouble) {
+    Log::error("Cannot use preferences file '" + where() + "' (" + trouble.what() +
+               (trouble.trouble == Trouble::Newer ? "); the file is left as it is" : "") +
+               "; preferences will not be saved this session");
+    problem = "the saved data '" + where() + "' cannot be used (" + trouble.what() + ")";
+    mode = Mode::MemoryOnly;
     file.reset();
     if (const std::optional<StoreError> memoryProblem = tryConnect())
         throw std::runtime_error(std::string("cannot open an in-memory preferences store: ") + memoryProblem->what());
@@ -283,16 +404,23 @@ void Prefs::Impl::set(const std::string& key, Value value) {
 }
 
 void Prefs::Impl::flush() {
-    if (dirty.empty()) return;
+    if (dirty.empty() || mode != Mode::Saving) return;
     try {
         exec(db.get(), "BEGIN IMMEDIATE");
         for (const std::string& key : dirty) writeRow(key, values.at(key));
         exec(db.get(), "COMMIT");
         dirty.clear();
+        if (flushFailing) Log::info("Preferences saved to '" + where() + "' again");
+        flushFailing = false;
+        problem.reset();
     } catch (const StoreError& e) {
         if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        Log::error("Could not save preferences to '" + where() + "' (" + e.what() +
-                   "); keeping them for the next save");
+        // Said once: the game retries every frame, and a full disk stays full for a while.
+        if (!flushFailing)
+            Log::error("Could not save preferences to '" + where() + "' (" + e.what() +
+                       "); keeping them in memory and trying again");
+        flushFailing = true;
+        problem = "progress cannot be saved to '" + where() + "' (" + e.what() + ")";
     }
 }
 
@@ -365,5 +493,9 @@ std::vector<Prefs::Entry> Prefs::entries() const {
 }
 
 std::optional<fs::path> Prefs::movedAside() const { return impl_->aside; }
+
+Prefs::Mode Prefs::mode() const { return impl_->mode; }
+
+std::optional<std::string> Prefs::saveProblem() const { return impl_->problem; }
 
 } // namespace vellorin

@@ -26,9 +26,18 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
+    // How the values reach the disk this session.
+    enum class Mode {
+        Saving,     // every flush commits to the file
+        ReadOnly,   // the file's values were read, but the file or its folder cannot be written
+        MemoryOnly, // nothing was read from a file: the location is unusable, or the file is from a newer version
+    };
+
     // Opens (or creates, with any missing parent folders) the store at `file`. A file that is not a
-    // readable store is reported, moved aside and replaced by a fresh one; if the location cannot be
-    // used at all, the problem is reported and the store lives in memory for this session.
+    // readable store is reported and moved aside; every value that could still be read is carried into the
+    // fresh store, and the keys that could not are named. A file written by a newer version of the game is
+    // refused and left untouched. A file that cannot be written is read and used read-only; if the location
+    // cannot be used at all, the problem is reported and the store lives in memory for this session.
     explicit Prefs(const std::filesystem::path& file);
     static Prefs inMemory();
 
@@ -47,8 +56,13 @@ public:
     void setString(const std::string& key, const std::string& value);
 
     // Writes every value set since the last flush in one transaction. On failure the values stay
-    // pending (and visible) so the next flush tries again.
+    // pending (and visible) so the next flush tries again; the failure is reported once, not per try.
+    // Cheap when nothing changed, so the game calls it every frame.
     void flush();
+
+    Mode mode() const;
+    // Why the player's progress is not reaching the disk right now; none while it is.
+    std::optional<std::string> saveProblem() const;
 
     // Every stored value, flushed or not, sorted by key.
     std::vector<Entry> entries() const;

@@ -1,11 +1,12 @@
 // Name look-up, file loading and caching of textures.
 #include "engine/render/TextureLibrary.h"
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/render/ProceduralTexture.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/JsonFile.h"
 
 namespace vellorin {
 namespace {
@@ -68,10 +69,11 @@ std::shared_ptr<Texture2D> TextureLibrary::fromFiles(std::string_view name, std:
     std::error_code ec;
     if (std::filesystem::is_regular_file(png, ec)) return Texture2D::loadPng(png, error);
     if (std::filesystem::is_regular_file(json, ec)) {
-        std::ifstream in(json);
-        nlohmann::json description = nlohmann::json::parse(in, nullptr, false);
-        if (description.is_discarded()) {
-            error = "texture description '" + json.string() + "' is not valid JSON";
+        nlohmann::json description;
+        try {
+            description = readJsonFile(json);
+        } catch (const ContentError& e) {
+            error = std::string("texture description ") + e.what();
             return nullptr;
         }
         auto texture = makeProceduralTexture(description, error);

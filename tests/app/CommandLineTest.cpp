@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include <sqlite3.h>
 #include <vector>
 
 #include "Spawn.h"
@@ -62,6 +66,74 @@ TEST_F(CommandLineTest, PrefsToolSetsReadsAndDumpsTheSave) {
     Outcome missing = run({"prefs", "get", "level1Clear", "--data-dir", dataDir});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(run({"prefs", "set", "TotalCash", "int", "99999999999", "--data-dir", dataDir}).status, 2);
+}
+
+// A save from a newer version of the game is neither read as empty nor written over.
+TEST_F(CommandLineTest, PrefsToolRefusesASaveFromANewerVersionAndLeavesItAlone) {
+    ASSERT_EQ(run({"prefs", "set", "TotalCash", "int", "1250", "--data-dir", dataDir}).status, 0);
+    ASSERT_EQ(run({"prefs", "get", "TotalCash", "--data-dir", dataDir}).status, 0); // checkpoints and closes
+    const fs::path file = fs::path(dataDir) / "prefs.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes();
+    Outcome set = run({"prefs", "set", "TotalCash", "int", "7", "--data-dir", dataDir});
+    EXPECT_EQ(set.status, 1) << set.out;
+    EXPECT_NE(set.out.find("newer version"), std::string::npos) << set.out;
+    Outcome get = run({"prefs", "get", "TotalCash", "--data-dir", dataDir});
+    EXPECT_EQ(get.status, 1) << get.out;
+    EXPECT_EQ(get.out.find("is not set"), std::string::npos) << get.out;
+    EXPECT_EQ(bytes(), before);
+    for (const auto& item : fs::directory_iterator(dataDir))
+        EXPECT_EQ(item.path().filename().string().find("damaged"), std::string::npos) << item.path();
+}
+
+TEST_F(CommandLineTest, ContentCheckOfAMissingOrEmptyFolderFails) {
+    const fs::path empty = fs::path(dataDir) / "empty-content";
+    fs::create_directories(empty);
+    for (const fs::path& folder : {empty, fs::path(dataDir) / "no-such-folder"}) {
+        Outcome o = run({"check", "--content", folder.string()});
+        EXPECT_EQ(o.status, 1) << folder;
+        EXPECT_NE(o.out.find(folder.string()), std::string::npos) << o.out;
+    }
+}
+
+// Every reader of content turns a number no double holds into a content error, the check included.
+TEST_F(CommandLineTest, ContentCheckReportsANumberTooLargeForADouble) {
+    const fs::path folder = fs::path(dataDir) / "huge-number";
+    fs::create_directories(folder);
+    std::ofstream(folder / "build_order.json") << "{\"scenes\": [1e999]}";
+    Outcome o = run({"check", "--content", folder.string()});
+    EXPECT_EQ(o.status, 1) << o.out;
+    EXPECT_NE(o.out.find((folder / "build_order.json").string() + ": number too large at line 1, column"),
+              std::string::npos) << o.out;
+}
+
+TEST_F(CommandLineTest, ContentCheckReportsTexturesThatUiImagesNameButNothingProvides) {
+    const fs::path folder = fs::path(dataDir) / "missing-texture";
+    fs::create_directories(folder / "scenes");
+    std::ofstream(folder / "build_order.json") << R"({"scenes": ["Menu"]})";
+    std::ofstream(folder / "scenes" / "Menu.json") << R"({"scene": "Menu", "objects": [{"name": "Logo", "components": [
+        {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": "ui/no-such-logo"}}]}]})";
+    Outcome o = run({"check", "--content", folder.string()});
+    EXPECT_EQ(o.status, 1) << o.out;
+    EXPECT_NE(o.out.find("Menu.json: object \"Logo\": component \"Image\": field \"sprite\": no texture named "
+                         "\"ui/no-such-logo\""),
+              std::string::npos) << o.out;
+}
+
+TEST_F(CommandLineTest, ARecordingThatCannotBeWrittenFailsTheRun) {
+    Outcome o = run({"--headless", "--scene", "Sample", "--frames", "3", "--content", content, "--data-dir", dataDir,
+                     "--record", "/dev/full"});
+    EXPECT_EQ(o.status, 1) << o.out;
+    EXPECT_NE(o.out.find("/dev/full cannot be written"), std::string::npos) << o.out;
 }
 
 TEST_F(CommandLineTest, WithoutADisplayTheWindowSaysSoInOneLineAndPointsToHeadless) {
@@ -142,7 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"SizeHeadless", {"--headless", "--scene", "S", "--size", "640x360"}, "--size goes with"},
                       BadArgs{"RecordInTheWindow", {"--record", "r.script"}, "--inspect and --record go with --headless"},
                       BadArgs{"UnknownBotMode", {"--headless", "--scene", "S", "--autoplay=bogus"}, "not \"bogus\""},
-                      BadArgs{"EmptyBotMode", {"--headless", "--scene", "S", "--autoplay="}, "--autoplay takes"}),
+                      BadArgs{"EmptyBotMode", {"--headless", "--scene", "S", "--autoplay="}, "--autoplay takes"},
+                      BadArgs{"EndlessSeconds", {"--headless", "--scene", "S", "--seconds", "1e18"}, "--seconds needs 0 to"},
+                      BadArgs{"EndlessFrames", {"--headless", "--scene", "S", "--frames", "100000000000"}, "--frames needs 0 to"},
+                      BadArgs{"EmptyDataDir", {"--headless", "--scene", "S", "--data-dir", ""}, "--data-dir needs a folder name"},
+                      BadArgs{"EmptyPrefsDataDir", {"prefs", "dump", "--data-dir", ""}, "--data-dir needs a folder name"},
+                      BadArgs{"UriDataDir", {"analytics", "--data-dir", "file:/tmp/x?mode=memory"}, "not a URI"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

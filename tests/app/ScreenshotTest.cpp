@@ -15,7 +15,10 @@
 
 #include "Spawn.h"
 #include "app/VirtualDisplay.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Texture2D.h"
+
+#include <sqlite3.h>
 
 namespace vellorin {
 namespace {
@@ -57,6 +60,23 @@ bool grey(glm::ivec3 c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12 && c.r > 30 && c.r < 220;
 }
 
+// The software GL driver is unloaded before the leak check runs, and what it still holds then looks like a leak
+// from nowhere. Loaded from the start, it stays to the end: what it holds is reachable, and anything it does
+// leak is named by its library in tests/lsan.supp. Leaks of the game's own code still fail these runs.
+std::vector<std::string> keepSoftwareDriverLoaded(std::vector<std::string> env) {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    std::error_code ignored;
+    if (!fs::exists(driver, ignored)) return env;
+    env = testing::withVariable(env, "LD_PRELOAD", driver);
+    // The sanitizer runtime insists on being first in the list of libraries; the driver never allocates before it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env = testing::withVariable(env, "ASAN_OPTIONS",
+                                std::string(asan ? asan : "") + (asan ? ":" : "") + "verify_asan_link_order=0");
+#endif
+    return env;
+}
+
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -77,10 +97,7 @@ protected:
         std::vector<std::string> env = testing::withVariable(testing::currentEnvironment(), "DISPLAY", display->name());
         env = testing::withVariable(env, "WAYLAND_DISPLAY", "");
         env = testing::withVariable(env, "LIBGL_ALWAYS_SOFTWARE", "1");
-        // The GL driver and the X libraries leave memory behind at exit that no suppression can name (the driver
-        // is unloaded by then), so sanitizer builds check these runs for everything but leaks.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        env = testing::withVariable(env, "ASAN_OPTIONS", std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0");
+        env = keepSoftwareDriverLoaded(env);
         const Outcome o = testing::runVellorin(args, env);
         if (o.status != 0 && o.out.find("OpenGL") != std::string::npos) {
             skipped = o.out;
@@ -116,6 +133,23 @@ TEST_F(ScreenshotTest, TheFixtureSceneShowsItsSkyAndItsCanvasText) {
 
 // The fixture mission starts looking level, over the soldiers' heads; the bot turns the view down onto them
 // within half a second, and once it has shot them all the victory menu replaces the view.
+// A save that cannot be written (here one from a newer version, refused and left alone) is said in the window.
+TEST_F(ScreenshotTest, ASaveThatCannotBeWrittenIsSaidOnceAcrossTheTop) {
+    const fs::path data = dir / "data";
+    {
+        fs::create_directories(data);
+        Prefs(data / "prefs.db").setInt("TotalCash", 5);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data / "prefs.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto shot = shoot(fixtures, "Sample", "0.5", false);
+    if (!shot) GTEST_SKIP() << skipped;
+    const glm::dvec3 strip = shot->mean(0, 0, 640, 8);
+    EXPECT_GT(strip.r, strip.b + 40) << "a red strip over the blue sky";
+}
+
 TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiersAndEndsOnTheVictoryMenu) {
     auto level = shoot(mission, "Level1", "0.5", false);
     if (!level) GTEST_SKIP() << skipped;

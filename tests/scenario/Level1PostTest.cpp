@@ -7,6 +7,7 @@
 
 #include "enemies/EnemypetrolAI.h"
 #include "enemies/FiringScript.h"
+#include "enemies/SoldierMoves.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace vellorin::testing {
@@ -54,7 +55,8 @@ protected:
             s.mobile = !ai->isStaticEnemy;
             if (s.mobile && ai->firePos)
                 s.atFirePos = s.atFirePos || acrossGround(soldier->transform().position(),
-                                                          ai->firePos->transform().position()) <= ai->patrolPointDist;
+                                                          ai->firePos->transform().position()) <=
+                                                 ai->patrolPointDist + soldier::arrivalSlack;
         }
     }
     static bool allDone(const std::map<std::string, Seen>& seen) {
@@ -78,7 +80,7 @@ TEST_F(Level1PostTest, BeforeTheShotThePatrollerReachesHisPointsAndWaitsThere) {
             ++arrivals;
             EXPECT_TRUE(patroller.getComponent<NavMeshAgent>()->isStopped);
             EXPECT_LE(acrossGround(patroller.transform().position(), ai.currentDest->transform().position()),
-                      ai.patrolPointDist + 0.05f);
+                      ai.patrolPointDist + soldier::arrivalSlack);
         }
         wasWalking = ai.getInDestSelection;
     }

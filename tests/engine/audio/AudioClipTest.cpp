@@ -281,7 +281,7 @@ TEST(AudioClipRecipe, JsonRecipesBuildTheSameClipAsCode) {
 
 TEST(AudioClipRecipe, BadRecipesNameTheFileAndTheKey) {
     const std::vector<std::pair<const char*, const char*>> cases{
-        {"{\"kind\": ", "is not valid JSON"},
+        {"{\"kind\": ", "malformed JSON"},
         {"[1, 2]", "a sound recipe is a JSON object"},
         {R"({"loudness": 3})", "unknown recipe key \"loudness\""},
         {R"({"seconds": "long"})", "\"seconds\": expected a number"},

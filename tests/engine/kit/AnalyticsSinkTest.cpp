@@ -6,11 +6,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
 #include <set>
 
 #include <sqlite3.h>
 
 #include "engine/Engine.h"
+#include "engine/prefs/FaultyDisk.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/kit/AnalyticsSink.h"
@@ -82,19 +86,89 @@ TEST_F(AnalyticsSinkTest, FileTakesWhatWasRecordedAndKeepsEveryRun) {
     EXPECT_EQ(read.events, second.events());
 }
 
-TEST_F(AnalyticsSinkTest, UnusableFileIsReportedAndRecordingGoesOnInMemory) {
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> asideFiles(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& item : fs::directory_iterator(dir))
+        if (item.path().filename().string().starts_with(std::string(analyticsFileName) + ".damaged-")) found.push_back(item.path());
+    return found;
+}
+
+void runSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+struct ForeignStore {
+    friend std::ostream& operator<<(std::ostream& os, const ForeignStore& c) { return os << c.name; }
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+};
+
+class AnalyticsForeignStore : public AnalyticsSinkTest, public ::testing::WithParamInterface<ForeignStore> {};
+
+// Such files used to be altered (a foreign events table got our columns) or given up on for the session.
+TEST_P(AnalyticsForeignStore, IsMovedAsideUntouchedAndAFreshStoreTakesTheEvents) {
     fs::create_directories(dir);
-    const fs::path notAStore = dir / "analytics.db";
-    std::ofstream(notAStore) << "this is not a database, just some text that is long enough to be read as a header";
+    const fs::path file = dir / analyticsFileName;
+    GetParam().make(file);
+    const std::string original = bytesOf(file);
     AnalyticsSink sink;
     sink.record("before");
-    EXPECT_FALSE(sink.setFile(notAStore));
+    ASSERT_TRUE(sink.setFile(file));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(GetParam().reason), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("moved it aside"), std::string::npos) << log.lines()[0];
+    const std::vector<fs::path> aside = asideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(bytesOf(aside[0]), original);
+    sink.record("after");
+    EXPECT_EQ(names(readAnalytics(file).events), (std::vector<std::string>{"before", "after"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Analytics, AnalyticsForeignStore,
+    ::testing::Values(
+        ForeignStore{"Garbage",
+                     [](const fs::path& f) { std::ofstream(f) << "this is not a database, just some text long enough to be read as a header"; },
+                     "not an analytics store"},
+        ForeignStore{"ForeignEventsTable", [](const fs::path& f) { runSql(f, "CREATE TABLE events(who TEXT, what TEXT)"); },
+                     "no column \"id\""},
+        ForeignStore{"OtherTables", [](const fs::path& f) { runSql(f, "CREATE TABLE scores(name TEXT)"); }, "\"scores\""},
+        ForeignStore{"AnotherProgramsMark", [](const fs::path& f) { runSql(f, "PRAGMA application_id = 42"); }, "application_id 42"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(AnalyticsSinkTest, AFolderCannotBeTheStoreAndRecordingGoesOnInMemory) {
+    fs::create_directories(dir);
+    AnalyticsSink sink;
+    sink.record("before");
+    EXPECT_FALSE(sink.setFile(dir));
     EXPECT_TRUE(log.contains("analytics: cannot use"));
     sink.record("after");
     EXPECT_EQ(names(sink.events()), (std::vector<std::string>{"before", "after"}));
     EXPECT_TRUE(sink.file().empty());
+}
 
-    EXPECT_FALSE(sink.setFile(dir)); // a folder
+TEST_F(AnalyticsSinkTest, InsertsRefusedByAFullDiskAreReportedOnceAndAgainWhenTheyWork) {
+    testing::FaultyDisk disk;
+    AnalyticsSink sink;
+    ASSERT_TRUE(sink.setFile(fs::temp_directory_path() / "vellorin-faulty-analytics.db"));
+    disk.failWritesFrom(1, SQLITE_FULL);
+    for (int i = 0; i < 5; ++i) EXPECT_THROW(sink.record("Mission1Paused"), AnalyticsError);
+    std::size_t complaints = 0;
+    for (const auto& line : log.lines()) complaints += line.find("events are not being stored") != std::string::npos;
+    EXPECT_EQ(complaints, 1u);
+    disk.clearFaults();
+    sink.record("Mission1Completed");
+    EXPECT_TRUE(log.contains("events are being stored again"));
+    EXPECT_EQ(names(sink.events()), (std::vector<std::string>{"Mission1Completed"}));
 }
 
 TEST_F(AnalyticsSinkTest, ReadingAMissingStoreSaysSo) {

@@ -350,7 +350,9 @@ TEST_F(PrefsFileTest, FlushBlockedByAnotherWriterKeepsValuesForTheNextFlush) {
     sqlite3_close(other);
     log.clear();
     prefs.flush();
-    EXPECT_TRUE(log.lines().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("saved to '" + file().string() + "' again"), std::string::npos) << log.lines()[0];
+    EXPECT_FALSE(prefs.saveProblem().has_value());
     EXPECT_EQ(Prefs(file()).getInt("n"), 2);
     EXPECT_TRUE(asideFiles().empty());
 }

@@ -1,0 +1,137 @@
+// The checks every mission scene of content/ runs (MissionCheck), one row per mission: the scene passes
+// `vellorin check`; its points lie on the walkable surface and can be walked to; before the first shot its
+// patrollers get to their points and its vehicles get on; after it every alert soldier fires, assault soldiers
+// get to their attack points and the waves come in. What a mission adds beyond these has its own test.
+// A small broken scene (tests/fixtures/missioncheck) shows that a soldier who cannot reach his point fails.
+#include "scenario/MissionCheck.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/ContentCheck.h"
+#include "scenario/MissionWorld.h"
+
+namespace vellorin::testing {
+namespace {
+
+struct MissionRow {
+    friend std::ostream& operator<<(std::ostream& os, const MissionRow& r) { return os << r.scene; }
+    const char* scene;
+};
+
+const MissionRow missions[] = {
+    {"Level1"},
+    {"Level2"},
+    {"Level3"},
+};
+
+std::string lines(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const auto& p : problems) text += "  " + p + "\n";
+    return text;
+}
+
+class MissionSuite : public MissionWorld, public ::testing::WithParamInterface<MissionRow> {
+protected:
+    MissionSuite() : MissionWorld(VELLORIN_CONTENT_DIR) {}
+
+    // A returning player with the heaviest armour, so the alerted mission gives the check time to watch, past
+    // the briefing by its skip button.
+    void begin() {
+        prefs.setString(prefkeys::FirstTime, "False");
+        prefs.setInt(prefkeys::ArmourEquipped, 4);
+        prefs.setInt(prefkeys::GunEquipped, 0);
+        scenes.loadNow(GetParam().scene);
+        step();
+        play("at 0 tap \"SkipButton\"\n");
+        run(0.5f);
+    }
+    // The first shot, into the sky, so it alerts everyone and strikes no one.
+    void fireIntoTheSky() {
+        const glm::vec3 eye = object("FPSCamera").transform().position();
+        aimAt(eye + glm::vec3(0.0f, 40.0f, 100.0f));
+        tapFire();
+    }
+    void expectNone(const std::vector<std::string>& problems, const char* step) {
+        EXPECT_TRUE(problems.empty()) << GetParam().scene << ", " << step << ":\n" << lines(problems);
+    }
+};
+
+TEST_P(MissionSuite, PassesTheContentCheck) {
+    CommandLine line;
+    line.mode = CommandLine::Mode::Check;
+    line.content = VELLORIN_CONTENT_DIR;
+    line.checkScenes = {GetParam().scene};
+    std::ostringstream out, err;
+    EXPECT_EQ(runContentCheck(line, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find(std::string("ok: scene ") + GetParam().scene + "\n"), std::string::npos) << out.str();
+}
+
+TEST_P(MissionSuite, EveryEnemyUpAtTheStartShowsHisHeadAndBodyToTheRifle) {
+    begin();
+    expectNone(MissionCheck(world).inSight(object("FPSCamera").transform().position()), "in sight of the rifle");
+}
+
+TEST_P(MissionSuite, EveryPointLiesOnTheWalkableSurfaceWithinReach) {
+    begin();
+    expectNone(MissionCheck(world).pointsOnTheMesh(), "the points on the mesh");
+}
+
+TEST_P(MissionSuite, BeforeTheFirstShotPatrolsAndVehiclesGetWhereTheyAreSent) {
+    begin();
+    MissionCheck check(world);
+    std::vector<std::string> problems = check.patrolsReached();
+    for (auto& p : check.vehiclesMove(5.0f)) problems.push_back(std::move(p));
+    expectNone(problems, "before the first shot");
+}
+
+TEST_P(MissionSuite, AfterTheFirstShotEveryAlertSoldierFiresAndTheWavesComeIn) {
+    begin();
+    MissionCheck check(world);
+    std::vector<std::string> problems = check.alertedFire([&] { fireIntoTheSky(); }, 25.0f);
+    for (auto& p : check.wavesArrive(60.0f)) problems.push_back(std::move(p));
+    expectNone(problems, "after the first shot");
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionSuite, ::testing::ValuesIn(missions));
+
+// The check on a scene built to fail it: "Penned" is sent into a walled pen nothing leads into, "Free" walks
+// the open ground. Only the penned soldier is named, for both his unwalkable point and his failed arrival.
+class MissionCheckOnABrokenScene : public ::testing::Test {
+protected:
+    MissionCheckOnABrokenScene() : scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/missioncheck")) {
+        resetMissionState();
+        registerGameTypes(TypeRegistry::global());
+        scenes.loadNow("Pen");
+        world.step(frame);
+    }
+    ~MissionCheckOnABrokenScene() override { resetMissionState(); }
+
+    static bool names(const std::vector<std::string>& problems, const std::string& who, const std::string& what) {
+        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find('"' + who + '"') != std::string::npos && p.find(what) != std::string::npos;
+        });
+    }
+
+    World world;
+    SceneManager& scenes;
+};
+
+TEST_F(MissionCheckOnABrokenScene, APointInsideAWalledPenCannotBeWalkedTo) {
+    const auto problems = MissionCheck(world).pointsOnTheMesh();
+    EXPECT_TRUE(names(problems, "Penned", "patrol point \"PenPoint\"")) << lines(problems);
+    EXPECT_TRUE(names(problems, "Penned", "cannot be walked to")) << lines(problems);
+    EXPECT_FALSE(names(problems, "Free", "")) << lines(problems);
+    EXPECT_EQ(problems.size(), 1u) << lines(problems);
+}
+
+TEST_F(MissionCheckOnABrokenScene, ASoldierSentIntoThePenNeverArrivesAndIsNamed) {
+    const auto problems = MissionCheck(world).patrolsReached();
+    ASSERT_EQ(problems.size(), 1u) << lines(problems);
+    EXPECT_TRUE(names(problems, "Penned", "never reached patrol point \"PenPoint\"")) << lines(problems);
+}
+
+} // namespace
+} // namespace vellorin::testing
