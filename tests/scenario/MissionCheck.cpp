@@ -175,12 +175,19 @@ std::vector<std::string> MissionCheck::inSight(const glm::vec3& eye) const {
         return hit && hit->gameObject.get() == &part;
     };
     std::vector<std::string> problems;
+    const auto partsOf = [&](const GameObject& enemy, const char* tag) {
+        std::vector<GameObject*> parts;
+        for (GameObject* part : world_.findAllWithTag(tag))
+            if (part->transform().isChildOf(enemy.transform())) parts.push_back(part);
+        return parts;
+    };
     for (GameObject* enemy : world_.findAllWithTag(tags::EnemyRoot)) {
-        for (const char* tag : {tags::EnemyHead, tags::Enemy}) {
-            bool seen = false;
-            for (GameObject* part : world_.findAllWithTag(tag))
-                if (part->transform().isChildOf(enemy->transform()) && reaches(*part)) seen = true;
-            if (!seen) problems.push_back(describe(*enemy) + " shows no " + (std::string_view(tag) == tags::Enemy ? "body" : "head") + " to the rifle");
+        // A guard dog has no head to aim at apart from its body: one part of it in sight will do.
+        const bool dog = !partsOf(*enemy, tags::Dog).empty();
+        for (const char* tag : dog ? std::vector<const char*>{tags::Dog} : std::vector<const char*>{tags::EnemyHead, tags::Enemy}) {
+            const auto parts = partsOf(*enemy, tag);
+            if (std::none_of(parts.begin(), parts.end(), [&](GameObject* part) { return reaches(*part); }))
+                problems.push_back(describe(*enemy) + " shows no " + (std::string_view(tag) == tags::EnemyHead ? "head" : "body") + " to the rifle");
         }
     }
     return problems;
