@@ -134,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Seed, MissionReplayTest, ::testing::Combine(::testing::
                          name);
 
 // With the mission before it cleared, the map shows the mission as the current place; its Play loads it.
-class Missions4And5MapPlayTest : public MissionBotTest {};
+class MapPlaysMissionTest : public MissionBotTest {};
 
-TEST_P(Missions4And5MapPlayTest, TheMapsPlayOpensTheMissionOnceTheOneBeforeIsCleared) {
+TEST_P(MapPlaysMissionTest, TheMapsPlayOpensTheMissionOnceTheOneBeforeIsCleared) {
     for (int n = 1; n <= 9; ++n) set("level" + std::to_string(n) + "Clear", "string", n < mission().number ? "true" : "false");
     const fs::path script = dir / "map.script";
     {
@@ -150,7 +150,7 @@ TEST_P(Missions4And5MapPlayTest, TheMapsPlayOpensTheMissionOnceTheOneBeforeIsCle
         << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Map, Missions4And5MapPlayTest, ::testing::Combine(::testing::ValuesIn(missions), ::testing::Values(1)), name);
+INSTANTIATE_TEST_SUITE_P(Map, MapPlaysMissionTest, ::testing::Combine(::testing::ValuesIn(missions), ::testing::Values(1)), name);
 
 } // namespace
 } // namespace vellorin::testing
