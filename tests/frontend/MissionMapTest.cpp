@@ -180,7 +180,8 @@ TEST_P(NextMissionOnTheMap, PlayOnTheCurrentPlaceLoadsItsMission) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, NextMissionOnTheMap,
-                         ::testing::Values(NextMission{2, "jeep"}, NextMission{3, "Villagers"}),
+                         ::testing::Values(NextMission{2, "jeep"}, NextMission{3, "Villagers"}, NextMission{8, "dog"},
+                                           NextMission{9, "lock"}),
                          [](const auto& test) { return "Mission" + std::to_string(test.param.mission); });
 
 TEST_F(MissionMapTest, TheCurrentPlacesGlideStopsAfterASecondAnOpenPlacesOnlyOnArrival) {

@@ -1,7 +1,8 @@
 // What the eighth and ninth missions (content/scenes/Level8.json, Level9.json) share, one row each: a guard dog
 // at its handler's heel that, once the shooting starts, runs up the ridge and kills a sniper who has not dropped
 // it, and that one shot drops and counts as a kill; a reinforcement who comes out when the guard he replaces
-// falls (only the first pair of replacements acts in these missions); a hit takes a tenth of the health.
+// falls (only the first pair of replacements acts in these missions), with no empty field between the two;
+// a hit takes a tenth of the health.
 #include "scenario/MissionScene.h"
 
 #include "core/OnscreenBlood.h"
@@ -70,6 +71,21 @@ TEST_P(DogMissionsTest, TheGuardsDeathBringsTheReinforcementOut) {
     Transform* decreaser = reinforcement.transform().find("HealthDecreaser");
     ASSERT_NE(decreaser, nullptr);
     EXPECT_GT(runUntil([&] { return decreaser->gameObject().activeSelf(); }, 8.0f), 0.0f) << "he joins the fight";
+}
+
+// His guard the last to fall: the field is never empty, so the victory (or the lock) waits for him.
+TEST_P(DogMissionsTest, WhenHisGuardFallsLastTheReinforcementIsStillToBeat) {
+    begin();
+    for (GameObject* enemy : world.findAllWithTag("EnemyRoot"))
+        if (enemy->name() != GetParam().replaced) enemy->destroy();
+    run(0.5f);
+    ASSERT_EQ(world.countWithTag("EnemyRoot"), 1);
+    object(GetParam().replaced).destroy();
+    run(6.0f);
+    EXPECT_TRUE(world.find(GetParam().reinforcement));
+    EXPECT_FALSE(GameController::isMissionComplete);
+    EXPECT_FALSE(shown("MissionCompleteMenu"));
+    EXPECT_FALSE(shown("Lock"));
 }
 
 TEST_P(DogMissionsTest, EveryHitTakesATenthOfTheHealth) {

@@ -192,10 +192,12 @@ std::vector<std::string> MissionCheck::inSight(const glm::vec3& eye) const {
                 problems.push_back(describe(*enemy) + " shows no airframe to the rifle");
             continue;
         }
-        for (const char* tag : {tags::EnemyHead, tags::Enemy}) {
+        // A guard dog has no head to aim at apart from its body: one part of it in sight will do.
+        const bool dog = !partsOf(*enemy, tags::Dog).empty();
+        for (const char* tag : dog ? std::vector<const char*>{tags::Dog} : std::vector<const char*>{tags::EnemyHead, tags::Enemy}) {
             const auto parts = partsOf(*enemy, tag);
             if (std::none_of(parts.begin(), parts.end(), [&](GameObject* part) { return reaches(*part); }))
-                problems.push_back(describe(*enemy) + " shows no " + (std::string_view(tag) == tags::Enemy ? "body" : "head") + " to the rifle");
+                problems.push_back(describe(*enemy) + " shows no " + (std::string_view(tag) == tags::EnemyHead ? "head" : "body") + " to the rifle");
         }
     }
     return problems;

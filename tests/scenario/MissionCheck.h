@@ -30,8 +30,8 @@ public:
     // metres across and 0.5 m up or down) and a walk from its soldier or vehicle reaches it.
     std::vector<std::string> pointsOnTheMesh(float onSurface = 0.3f) const;
 
-    // Every enemy up now shows a head and a body part that a straight line from `eye` reaches before anything
-    // else, so the sniper can shoot him from where he stands.
+    // Every enemy up now shows a head and a body part (a guard dog: one part of it) that a straight line from
+    // `eye` reaches before anything else, so the sniper can shoot him from where he stands.
     std::vector<std::string> inSight(const glm::vec3& eye) const;
 
     // Before the first shot: each patroller is sent to each of his patrol points in turn and must get there.

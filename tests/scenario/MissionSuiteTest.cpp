@@ -11,6 +11,8 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "engine/physics/Collider.h"
+#include "qa/Sight.h"
 #include "scenario/MissionWorld.h"
 
 namespace vellorin::testing {
@@ -19,6 +21,9 @@ namespace {
 struct MissionRow {
     friend std::ostream& operator<<(std::ostream& os, const MissionRow& r) { return os << r.scene; }
     const char* scene;
+    // The enemy the first shot drops, when one would otherwise end the mission before the check has seen every
+    // soldier fire (a guard dog's bite is lethal); none: the first shot goes into the sky.
+    const char* firstShotAt = nullptr;
 };
 
 const MissionRow missions[] = {
@@ -29,6 +34,8 @@ const MissionRow missions[] = {
     {"Level5"},
     {"Level6"},
     {"Level7"},
+    {"Level8", "Dog"},
+    {"Level9", "Dog"},
 };
 
 std::string lines(const std::vector<std::string>& problems) {
@@ -52,11 +59,20 @@ protected:
         play("at 0 tap \"SkipButton\"\n");
         run(0.5f);
     }
-    // The first shot, into the sky, so it alerts everyone and strikes no one.
-    void fireIntoTheSky() {
+    // The first shot, into the sky, so it alerts everyone and strikes no one; or at the row's enemy.
+    void firstShot() {
         const glm::vec3 eye = object("FPSCamera").transform().position();
-        aimAt(eye + glm::vec3(0.0f, 40.0f, 100.0f));
+        GameObject* at = GetParam().firstShotAt ? world.find(GetParam().firstShotAt) : nullptr;
+        GameObject* part = at ? colliderUnder(at->transform()) : nullptr;
+        aimAt(part ? Sight::centreOf(*part) : eye + glm::vec3(0.0f, 40.0f, 100.0f));
         tapFire();
+    }
+    static GameObject* colliderUnder(Transform& under) {
+        for (Transform* child : under.children()) {
+            if (child->gameObject().getComponent<Collider>()) return &child->gameObject();
+            if (GameObject* found = colliderUnder(*child)) return found;
+        }
+        return nullptr;
     }
     void expectNone(const std::vector<std::string>& problems, const char* step) {
         EXPECT_TRUE(problems.empty()) << GetParam().scene << ", " << step << ":\n" << lines(problems);
@@ -94,7 +110,7 @@ TEST_P(MissionSuite, BeforeTheFirstShotPatrolsAndVehiclesGetWhereTheyAreSent) {
 TEST_P(MissionSuite, AfterTheFirstShotEveryAlertSoldierFiresAndTheWavesComeIn) {
     begin();
     MissionCheck check(world);
-    std::vector<std::string> problems = check.alertedFire([&] { fireIntoTheSky(); }, 25.0f);
+    std::vector<std::string> problems = check.alertedFire([&] { firstShot(); }, 25.0f);
     for (auto& p : check.wavesArrive(60.0f)) problems.push_back(std::move(p));
     expectNone(problems, "after the first shot");
 }
