@@ -70,12 +70,15 @@ void GlRenderBackend::present() {
     if (!frame_.ready()) return;
     Timing timing(drawingSeconds_);
     frame_.bind();
-    if (const UiSystem* ui = world_.service<UiSystem>()) {
+    const UiSystem* ui = world_.service<UiSystem>();
+    if (ui) {
         ui_.draw(ui->canvasDrawList(), frame_.width(), frame_.height());
         ui_.draw(ui->guiDrawList(), frame_.width(), frame_.height());
     }
-    ui_.draw(notice_, frame_.width(), frame_.height());
     if (layerUsed_) effects_.composite(layer_, frame_);
+    // The canvases of the cameras drawn on demand belong to their layer, over the GUI.
+    if (ui) ui_.draw(ui->cameraCanvasDrawList(), frame_.width(), frame_.height());
+    ui_.draw(notice_, frame_.width(), frame_.height());
     if (presenter_) presenter_(frame_);
     if (finishEachFrame_) glFinish();
     ++presented_;

@@ -3,8 +3,8 @@
 //   drawCamera   a camera drawn by the frame goes straight into the picture, its effects applied at once; a camera
 //                drawn on demand (the HUD camera the rifle renders from its GUI pass, after the scope) goes to a
 //                layer that ends up over the interface;
-//   present      the canvases' and the GUI's draw lists go over the picture, then the on-demand layer; the result
-//                is handed to the window (or kept for a screenshot).
+//   present      the canvases' and the GUI's draw lists go over the picture, then the on-demand layer and the
+//                canvases of its cameras; the result is handed to the window (or kept for a screenshot).
 // The backend holds no game rules: it draws what the drawing service and the UI hand it.
 #pragma once
 

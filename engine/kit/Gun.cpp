@@ -87,6 +87,7 @@ void Gun::describe(Describe<Gun>& d) {
         .field<&Gun::bulletPos>("bulletPos")
         .field<&Gun::bulletFirePosition>("bulletFirePosition")
         .field<&Gun::additionalcamera>("additionalcamera")
+        .field<&Gun::playCanvas>("playCanvas")
         .op<&Gun::Shoot>("Shoot")
         .op<&Gun::Reload>("Reload")
         .op<&Gun::finishBolt>("finishBolt")
@@ -340,7 +341,8 @@ void Gun::OnDisable() {
 
 void Gun::OnGUI() {
     if (!camera_ || !camera_->isActiveAndEnabled()) return;
-    drawSight(Zooming);
+    // Menus over a paused or lost mission hide the play HUD; the sight goes with it.
+    if (!playCanvas || playCanvas->activeInHierarchy()) drawSight(Zooming);
     gunIsZoomed = Zooming;
     if (GameObject* fps = world().find("FPSCamera"))
         if (auto* nightVision = fps->getComponent<NightVision>()) nightVision->setEnabled(Zooming);
@@ -355,7 +357,7 @@ void Gun::drawSight(bool zoomed) {
     const auto w = static_cast<float>(world().screen().width);
     const auto h = static_cast<float>(world().screen().height);
     if (zoomed) {
-        if (scopeTexture) GUI::DrawTexture(Rect(0.0f, 0.0f, w, h), scopeTexture);
+        if (scopeTexture) drawScope(w, h);
         return;
     }
     if (!crosshairTexture) return;
@@ -364,6 +366,25 @@ void Gun::drawSight(bool zoomed) {
     GUI::color.a = crosshairOpacity;
     GUI::DrawTexture(Rect((w - size.x) * 0.5f, (h - size.y) * 0.5f, size.x, size.y), crosshairTexture);
     GUI::color = before;
+}
+
+void Gun::drawScope(float w, float h) {
+    // The sight is round at any window shape: a square as large as the shorter side, plain black beyond it.
+    const float side = std::min(w, h);
+    const float x = (w - side) * 0.5f, y = (h - side) * 0.5f;
+    const glm::vec4 before = GUI::color;
+    GUI::color = {0.0f, 0.0f, 0.0f, 1.0f};
+    const TextureRef plain; // no picture: a quad of the GUI colour
+    if (x > 0.0f) {
+        GUI::DrawTexture(Rect(0.0f, 0.0f, x, h), plain);
+        GUI::DrawTexture(Rect(x + side, 0.0f, w - x - side, h), plain);
+    }
+    if (y > 0.0f) {
+        GUI::DrawTexture(Rect(0.0f, 0.0f, w, y), plain);
+        GUI::DrawTexture(Rect(0.0f, y + side, w, h - y - side), plain);
+    }
+    GUI::color = before;
+    GUI::DrawTexture(Rect(x, y, side, side), scopeTexture);
 }
 
 glm::vec2 Gun::crosshairSize() {

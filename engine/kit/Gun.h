@@ -58,7 +58,7 @@ public:
     int IndexZoom = 1;         // which field of view of `zoomFieldOfViews` the scope shows
     std::vector<float> zoomFieldOfViews{30.0f, 24.0f, 20.0f, 17.0f, 14.5f, 12.5f, 10.5f,
                                         9.0f,  7.5f,  6.5f,  5.5f,  4.5f,  3.5f};
-    TextureRef scopeTexture;     // drawn over the whole screen while zoomed
+    TextureRef scopeTexture;     // drawn as a centred square as tall as the screen while zoomed, black beside it
     TextureRef crosshairTexture; // drawn at its own size in the screen centre otherwise
     AudioClipPtr fireSound, boltSound, reloadSound, emptySound;
     std::string shootClip, boltClip, reloadClip; // animation clips on the gun model, optional
@@ -73,6 +73,7 @@ public:
     Ref<GameObject> bulletPos;            // the barrel point
     glm::vec3 bulletFirePosition{0.0f};   // where the next bullet is created
     Ref<Camera> additionalcamera;         // the HUD camera, drawn after the scope
+    Ref<GameObject> playCanvas;           // the play HUD: the sight is drawn only while it shows (none: always)
 
     void Shoot();
     // Refills the chamber from the clip over `reloadTime`, unless a cycle runs, it is full or the clip is empty.
@@ -97,6 +98,7 @@ private:
     void finishBolt();
     void finishReload();
     void hideMuzzleFlash();
+    void drawScope(float w, float h);
 
     void takeRig();
     void checkSettings();

@@ -172,7 +172,12 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
     return cameraToWorld(glm::vec3(ndc.x * t * a, ndc.y * t, 1.0f) * screenPoint.z);
 }
 
-void Camera::Render() { RenderSystem::of(world()).renderCamera(*this); }
+void Camera::Render() {
+    renderedFrame_ = world().frameCount();
+    RenderSystem::of(world()).renderCamera(*this);
+}
+
+bool Camera::renderedThisFrame() const { return renderedFrame_ == world().frameCount(); }
 
 void Camera::OnEnable() { RenderSystem::of(world()).add(*this); }
 void Camera::OnDisable() { RenderSystem::of(world()).remove(*this); }

@@ -6,6 +6,7 @@
 // one at once (a HUD camera drawn over the scope picture).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -64,12 +65,16 @@ public:
 
     // Draws this camera now, whether or not it is enabled.
     void Render();
+    // Whether Render() drew it during the current frame (canvases it carries are shown only then).
+    bool renderedThisFrame() const;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    std::optional<std::uint64_t> renderedFrame_;
+
     struct Lens {
         float fovRadians, size, nearPlane, farPlane;
     };

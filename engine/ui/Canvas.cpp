@@ -4,6 +4,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 
 namespace vellorin {
@@ -13,7 +14,8 @@ void Canvas::describe(Describe<Canvas>& d) {
         .field<&Canvas::scaleWithScreenSize>("scaleWithScreenSize")
         .field<&Canvas::referenceResolution>("referenceResolution")
         .field<&Canvas::matchWidthOrHeight>("matchWidthOrHeight")
-        .field<&Canvas::scaleFactor>("scaleFactor");
+        .field<&Canvas::scaleFactor>("scaleFactor")
+        .field<&Canvas::worldCamera>("worldCamera");
 }
 
 float Canvas::pixelScale(const Screen& screen) const {

@@ -5,6 +5,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Graphic.h"
@@ -57,7 +58,17 @@ const DrawList& UiSystem::guiDrawList() const { return gui_->drawList(); }
 DrawList UiSystem::frameDrawList() const {
     DrawList all = canvasList_;
     all.insert(all.end(), guiDrawList().begin(), guiDrawList().end());
+    const DrawList over = cameraCanvasDrawList();
+    all.insert(all.end(), over.begin(), over.end());
     return all;
+}
+
+DrawList UiSystem::cameraCanvasDrawList() const {
+    std::vector<Canvas*> shown = drawnCanvases();
+    std::erase_if(shown, [](const Canvas* c) { return !c->worldCamera || !c->worldCamera->renderedThisFrame(); });
+    DrawList out;
+    layoutInto(out, shown);
+    return out;
 }
 
 std::vector<Canvas*> UiSystem::drawnCanvases() const {
@@ -70,13 +81,13 @@ std::vector<Canvas*> UiSystem::drawnCanvases() const {
 
 DrawList UiSystem::layoutCanvasesNow() const {
     DrawList out;
-    layoutInto(out);
+    layoutInto(out, drawnCanvases());
     return out;
 }
 
-void UiSystem::layoutInto(DrawList& out) const {
+void UiSystem::layoutInto(DrawList& out, const std::vector<Canvas*>& canvases) const {
     const int height = world_.screen().height;
-    const std::vector<PlacedGraphic> placed = layoutCanvases(drawnCanvases(), world_.screen());
+    const std::vector<PlacedGraphic> placed = layoutCanvases(canvases, world_.screen());
     out.reserve(out.size() + placed.size());
     for (const PlacedGraphic& p : placed) {
         GraphicDraw at;
@@ -156,7 +167,9 @@ void UiSystem::deliverPointerEvents(World&) {
 
 void UiSystem::render(World&) {
     canvasList_.clear(); // keeps its storage from frame to frame
-    layoutInto(canvasList_);
+    std::vector<Canvas*> overlays = drawnCanvases();
+    std::erase_if(overlays, [](const Canvas* c) { return static_cast<bool>(c->worldCamera); });
+    layoutInto(canvasList_, overlays);
 }
 
 bool UiSystem::runGuiPasses(World&) {

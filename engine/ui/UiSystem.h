@@ -40,9 +40,11 @@ public:
 
     void addCanvas(Canvas& canvas);
 
-    // This frame's lists, in drawing order; the GUI is drawn over the canvases.
+    // This frame's lists, in drawing order; the GUI is drawn over the canvases, and the canvases of cameras
+    // drawn on demand this frame over the GUI (laid out when asked, after the GUI passes have drawn them).
     const DrawList& canvasDrawList() const { return canvasList_; }
     const DrawList& guiDrawList() const;
+    DrawList cameraCanvasDrawList() const;
     DrawList frameDrawList() const;
     // Lays the canvases out now, as they stand.
     DrawList layoutCanvasesNow() const;
@@ -68,7 +70,7 @@ private:
     };
 
     std::vector<Canvas*> drawnCanvases() const;
-    void layoutInto(DrawList& out) const;
+    void layoutInto(DrawList& out, const std::vector<Canvas*>& canvases) const;
     Selectable* hit(glm::vec2 point) const;
     std::optional<Rect> screenRectOf(const Selectable& target) const;
     std::optional<Press> release(int pointerId);

@@ -1,7 +1,9 @@
 // The canvas draw list: canvases by sort order, elements in hierarchy order, hidden ones left out, colours,
-// tints and text lines placed by alignment; the frame's list puts the GUI over the canvases.
+// tints and text lines placed by alignment; the frame's list puts the GUI over the canvases, and the canvas of
+// a camera drawn on demand over the GUI.
 #include "UiFixture.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/GUI.h"
 
 namespace vellorin::testing {
@@ -136,6 +138,39 @@ TEST_F(DrawListTest, TheFrameListDrawsTheGuiOverTheCanvases) {
     world.createObject("Gun").addComponent<Overlay>();
     step();
     EXPECT_EQ(sources(ui.frameDrawList()), (std::vector<std::string>{"Slider", "Gun"}));
+}
+
+// The scope picture is drawn from the rifle's GUI pass, which then draws the HUD camera: the HUD's canvas goes
+// over the scope in those frames, and stays off the screen in frames nobody draws that camera.
+class ScopeWithHud : public Component {
+public:
+    static void describe(Describe<ScopeWithHud>&) {}
+    bool drawHud = true;
+    Ref<Camera> hud;
+    void OnGUI() override {
+        GUI::DrawTexture(Rect(0, 0, 800, 600), TextureRef{"scope"});
+        if (drawHud && hud) hud->Render();
+    }
+};
+
+TEST_F(DrawListTest, TheCanvasOfACameraDrawnOnDemandGoesOverTheGui) {
+    GameObject& menus = makeCanvas("DialogueCanvas", 4);
+    element("PauseMenu", menus, {0, 0}, {300, 200}).addComponent<Image>();
+    GameObject& hud = makeCanvas("GamePlayCanvas", 0);
+    element("HealthBar", hud, {0, 0}, {200, 20}).addComponent<Image>();
+    GameObject& camera = world.createObject("GUICamera");
+    Camera& hudCamera = camera.addComponent<Camera>();
+    hudCamera.setEnabled(false);
+    hud.getComponent<Canvas>()->worldCamera = Ref<Camera>(&hudCamera);
+    auto& gun = world.createObject("Gun").addComponent<ScopeWithHud>();
+    gun.hud = Ref<Camera>(&hudCamera);
+    step();
+    EXPECT_EQ(sources(ui.canvasDrawList()), (std::vector<std::string>{"PauseMenu"}));
+    EXPECT_EQ(sources(ui.frameDrawList()), (std::vector<std::string>{"PauseMenu", "Gun", "HealthBar"}));
+
+    gun.drawHud = false;
+    step();
+    EXPECT_EQ(sources(ui.frameDrawList()), (std::vector<std::string>{"PauseMenu", "Gun"}));
 }
 
 } // namespace
