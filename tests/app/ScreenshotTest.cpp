@@ -1,7 +1,8 @@
 // Screenshots drawn by the real OpenGL renderer under a private X server (Xvfb, Mesa's software GL), judged by
 // pixel statistics: the fixture scene's sky and canvas text; the fixture mission with the QA bot: the view
 // turned onto the soldiers, then the victory menu; light, shadow and fog; a camera drawn on demand over the
-// interface; the camera effects in their own viewports.
+// interface; the camera effects in their own viewports; the shipped first mission through the scope, its HUD
+// over the sight and the sight round on a wide screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <glm/vec3.hpp>
 #include <unistd.h>
 
+#include "ReleaseSuite.h"
 #include "Spawn.h"
 #include "app/VirtualDisplay.h"
 #include "engine/prefs/Prefs.h"
@@ -204,6 +206,40 @@ TEST_F(ScreenshotTest, ACameraDrawnOnDemandLandsOverTheInterface) {
     EXPECT_EQ(shot->count(0, 0, 40, 40, white), 1600) << "the canvas around it";
     EXPECT_EQ(shot->count([](glm::ivec3 c) { return c.b > c.r + 100 && c.b > c.g + 100; }), 0)
         << "the scheduled camera's blue is under the canvas";
+}
+
+// Eight seconds into the shipped first mission the bot has looked through the scope. At 1280 x 720 the sight is
+// a 720-pixel disc in the middle with black to either side, and the HUD (health, armour, counts, the zoom
+// read-out and slider) is drawn over it.
+TEST_F(ScreenshotTest, ThroughTheScopeTheHudIsOverTheRoundSight) {
+    VELLORIN_RELEASE_SUITE_ONLY();
+    auto shot = shoot(VELLORIN_CONTENT_DIR, "Level1", "8", true, "1280x720");
+    if (!shot) GTEST_SKIP() << skipped;
+    const auto scopeGreen = [](glm::ivec3 c) { return c.g > 100 && c.g > c.r + 40; };
+    const auto hudRed = [](glm::ivec3 c) { return c.r > 150 && c.g < 60 && c.b < 60; };
+    const auto lit = [](glm::ivec3 c) { return std::max({c.r, c.g, c.b}) > 120; };
+    ASSERT_GT(shot->count(400, 200, 880, 520, scopeGreen), 480 * 320 / 2) << "the bot is looking through the scope";
+
+    EXPECT_GT(shot->count(22, 22, 318, 42, hudRed), 296 * 20 * 9 / 10) << "the health bar";
+    EXPECT_GT(shot->count(1040, 25, 1130, 45, lit), 40) << "the enemy count's label";
+    EXPECT_GT(shot->count(1040, 60, 1130, 80, lit), 40) << "the bullet count's label";
+    EXPECT_GT(shot->count(10, 110, 70, 132, lit), 20) << "the zoom read-out";
+    EXPECT_GT(shot->count(15, 400, 75, 570, scopeGreen), 60 * 170 * 9 / 10) << "the zoom slider's fill";
+
+    // Black beside the disc, away from the HUD.
+    EXPECT_EQ(shot->count(100, 150, 270, 560, black), 170 * 410) << "left of the sight";
+    EXPECT_EQ(shot->count(1010, 150, 1100, 560, black), 90 * 410) << "right of the sight";
+    // The disc's extent across its middle rows and down columns left of the pause button.
+    int left = shot->width(), right = 0, top = shot->height(), bottom = 0;
+    for (int y = 300; y < 420; ++y)
+        for (int x = 100; x < 1100; ++x)
+            if (scopeGreen(shot->at(x, y))) left = std::min(left, x), right = std::max(right, x);
+    for (int x = 560; x < 600; ++x)
+        for (int y = 0; y < shot->height(); ++y)
+            if (scopeGreen(shot->at(x, y))) top = std::min(top, y), bottom = std::max(bottom, y);
+    const int width = right - left + 1, height = bottom - top + 1;
+    EXPECT_NEAR(width, height, 12) << "round, not stretched to the screen's shape";
+    EXPECT_NEAR(width, 640, 60) << "about as tall as the screen";
 }
 
 TEST_F(ScreenshotTest, CameraEffectsShowInTheirOwnViewports) {

@@ -1,5 +1,6 @@
-// The sight: zoom steps setting the player camera's field of view, the crosshair or the scope in the GUI
-// draw list, night vision on "FPSCamera" while zoomed, and the HUD camera drawn once per frame after them.
+// The sight: zoom steps setting the player camera's field of view, the crosshair or the round scope (black beside
+// it) in the GUI draw list, night vision on "FPSCamera" while zoomed, the HUD camera drawn once per frame after
+// them, and no sight while the play HUD is hidden behind a menu.
 #include "RifleFixture.h"
 
 #include <algorithm>
@@ -17,6 +18,14 @@ protected:
         const DrawList& list = UiSystem::of(world).guiDrawList();
         auto it = std::find_if(list.begin(), list.end(), [&](const DrawCommand& c) { return c.texture == texture; });
         return it == list.end() ? nullptr : &*it;
+    }
+    // The plain quads the gun drew, in drawing order.
+    std::vector<Rect> plainQuads() {
+        std::vector<Rect> out;
+        for (const DrawCommand& c : UiSystem::of(world).guiDrawList())
+            if (c.source == gun().gameObject().name() && c.texture.empty() && c.kind == DrawCommand::Kind::Quad)
+                out.push_back(c.rect);
+        return out;
     }
     NightVision& nightVision() { return *object("FPSCamera").getComponent<NightVision>(); }
     NullRenderBackend& backend() { return *RenderSystem::of(world).backendAs<NullRenderBackend>(); }
@@ -63,8 +72,9 @@ TEST_F(GunSightTest, ZoomedTheScopeCoversTheScreenWithNightVisionOn) {
     step();
     const DrawCommand* scope = drawn("ui/scope");
     ASSERT_NE(scope, nullptr);
-    EXPECT_EQ(scope->rect, Rect(0, 0, 1280, 720));
+    EXPECT_EQ(scope->rect, Rect(280, 0, 720, 720)) << "a square as tall as the screen, in the middle";
     EXPECT_FLOAT_EQ(scope->color.a, 1.0f);
+    EXPECT_EQ(plainQuads(), (std::vector<Rect>{Rect(0, 0, 280, 720), Rect(1000, 0, 280, 720)})) << "black beside it";
     EXPECT_EQ(drawn("ui/crosshair"), nullptr);
     EXPECT_TRUE(nightVision().enabled());
     EXPECT_TRUE(Gun::gunIsZoomed);
@@ -79,6 +89,51 @@ TEST_F(GunSightTest, ZoomedTheScopeCoversTheScreenWithNightVisionOn) {
     EXPECT_NE(drawn("ui/crosshair"), nullptr);
     EXPECT_FALSE(nightVision().enabled());
     EXPECT_FALSE(Gun::gunIsZoomed);
+}
+
+struct ScopeShape {
+    int width, height;
+    Rect scope;
+    std::vector<Rect> bars;
+};
+
+class RoundScope : public GunSightTest, public ::testing::WithParamInterface<ScopeShape> {};
+
+TEST_P(RoundScope, TheScopeIsASquareOnTheShorterSideWithBlackBeyondIt) {
+    world.screen().width = GetParam().width;
+    world.screen().height = GetParam().height;
+    start("Level1");
+    handdle().Zoom();
+    step();
+    const DrawCommand* scope = drawn("ui/scope");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->rect, GetParam().scope);
+    EXPECT_EQ(plainQuads(), GetParam().bars);
+    for (const DrawCommand& c : UiSystem::of(world).guiDrawList())
+        if (c.source == gun().gameObject().name() && c.texture.empty()) EXPECT_EQ(c.color, glm::vec4(0, 0, 0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, RoundScope,
+                         ::testing::Values(ScopeShape{1280, 720, {280, 0, 720, 720}, {{0, 0, 280, 720}, {1000, 0, 280, 720}}},
+                                           ScopeShape{800, 600, {100, 0, 600, 600}, {{0, 0, 100, 600}, {700, 0, 100, 600}}},
+                                           ScopeShape{600, 600, {0, 0, 600, 600}, {}},
+                                           ScopeShape{720, 1280, {0, 280, 720, 720}, {{0, 0, 720, 280}, {0, 1000, 720, 280}}}));
+
+TEST_F(GunSightTest, WithThePlayHudHiddenBehindAMenuNoSightIsDrawn) {
+    start("Level1");
+    GameObject& hud = world.createObject("PlayHud");
+    gun().playCanvas = Ref<GameObject>(&hud);
+    step();
+    EXPECT_NE(drawn("ui/crosshair"), nullptr);
+    hud.setActive(false);
+    step();
+    EXPECT_EQ(drawn("ui/crosshair"), nullptr) << "no crosshair over the pause menu";
+    handdle().Zoom();
+    step();
+    EXPECT_EQ(drawn("ui/scope"), nullptr);
+    hud.setActive(true);
+    step();
+    EXPECT_NE(drawn("ui/scope"), nullptr);
 }
 
 TEST_F(GunSightTest, TheHudCameraIsDrawnOnceAFrameEvenWithInputPasses) {
