@@ -17,6 +17,7 @@
 #include "engine/kit/AnalyticsSink.h"
 #include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SceneLoader.h"
@@ -51,7 +52,11 @@ void sceneFile(const std::uint8_t* data, std::size_t size) {
     const LogCapture quiet; // reports are expected for almost every input
     static const bool registered = (registerEngineTypes(TypeRegistry::global()), true);
     (void)registered;
+    // Set up as the game sets a world up: components that read the save (the game's, when a test before this
+    // one has registered them) must find one.
+    Prefs prefs = Prefs::inMemory();
     World world(1);
+    world.setPrefs(&prefs);
     TemplateLibrary templates(fs::path(VELLORIN_CONTENT_DIR) / "templates");
     try {
         const nlohmann::json document = parseJsonText(textOf(data, size), "fuzz.json");
