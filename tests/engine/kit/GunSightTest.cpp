@@ -109,8 +109,11 @@ TEST_P(RoundScope, TheScopeIsASquareOnTheShorterSideWithBlackBeyondIt) {
     ASSERT_NE(scope, nullptr);
     EXPECT_EQ(scope->rect, GetParam().scope);
     EXPECT_EQ(plainQuads(), GetParam().bars);
-    for (const DrawCommand& c : UiSystem::of(world).guiDrawList())
-        if (c.source == gun().gameObject().name() && c.texture.empty()) EXPECT_EQ(c.color, glm::vec4(0, 0, 0, 1));
+    for (const DrawCommand& c : UiSystem::of(world).guiDrawList()) {
+        if (c.source == gun().gameObject().name() && c.texture.empty()) {
+            EXPECT_EQ(c.color, glm::vec4(0, 0, 0, 1)) << "the bars are black";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, RoundScope,
