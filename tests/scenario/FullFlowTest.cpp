@@ -54,7 +54,7 @@ TEST(FullFlowTest, FromTheSplashThroughTheFirstMissionBackToTheMapWithTheSecondO
 }
 
 // Every soldier the sniper can reach in missions 1 to 5.
-constexpr int killsInMissions1To5 = 6 + 0 + 0 + 13 + 7;
+constexpr int killsInMissions1To5 = 6 + 9 + 8 + 13 + 7;
 
 TEST(FullFlowTest, FromTheSplashThroughTheFirstFiveMissionsOnOneSave) {
 #if defined(__SANITIZE_ADDRESS__)
