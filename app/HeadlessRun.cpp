@@ -46,7 +46,7 @@ const GameObject* firstNamed(const World& world, const std::string& name) {
 std::optional<std::string> textOf(const GameObject& object) {
     for (const auto& c : object.components())
         if (const FieldInfo* field = c->type().field("text")) {
-            const nlohmann::json value = field->encode(*c);
+            const nlohmann::json value = field->encoded(*c);
             if (value.is_string()) return value.get<std::string>();
         }
     return std::nullopt;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <sstream>
 
-#include "core/GameTypes.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
@@ -12,6 +11,7 @@
 #include "engine/base/World.h"
 #include "engine/kit/AnalyticsSink.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 
 namespace vellorin {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "engine/Engine.h"
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
@@ -14,7 +14,7 @@ namespace {
 
 using namespace vellorin;
 
-const char* const missionScenes[] = {"Level1", "Level4", "Level5"};
+const char* const missionScenes[] = {"Level1", "Level2", "Level3", "Level4", "Level5"};
 
 void BM_LoadMission(benchmark::State& state) {
     registerGameTypes(TypeRegistry::global());
@@ -30,6 +30,6 @@ void BM_LoadMission(benchmark::State& state) {
         benchmark::DoNotOptimize(world.objects().size());
     }
 }
-BENCHMARK(BM_LoadMission)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMission)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -28,7 +28,7 @@ void turnToward(Transform& self, const glm::vec3& target, float dt) {
 
 bool reached(const glm::vec3& at, const glm::vec3& point, float radius) {
     const float across = std::hypot(point.x - at.x, point.z - at.z);
-    return across <= radius + arrivalSlack && std::abs(point.y - at.y) <= arrivalHeightTolerance;
+    return across <= radius && std::abs(point.y - at.y) <= arrivalHeightTolerance;
 }
 
 int waitSeconds(Random& random, int least, int most) {

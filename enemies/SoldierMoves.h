@@ -33,11 +33,9 @@ void turnToward(Transform& self, const glm::vec3& target, float dt);
 // How far above or below a point a soldier may stand and still be there: points are placed by hand while the
 // agent rides on the navigation surface, and a floor above or below is at least a storey away.
 inline constexpr float arrivalHeightTolerance = 1.0f;
-// An agent told to stop at a distance stops on its edge, give or take its last step.
-inline constexpr float arrivalSlack = 0.05f;
 
-// Whether a soldier at `at` has reached `point`: within `radius` (and the slack) in the ground plane, where the
-// agent measures its stopping distance, and within the height tolerance.
+// Whether a soldier at `at` has reached `point`: within `radius` in the ground plane (the agent halts just
+// inside its stopping distance measured there) and within the height tolerance.
 bool reached(const glm::vec3& at, const glm::vec3& point, float radius);
 
 // Whole seconds from `least` up to but not including `most`; `least` itself when the range is empty.

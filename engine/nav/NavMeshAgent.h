@@ -75,7 +75,7 @@ private:
     bool inCrowd() const { return crowdIndex_ >= 0; }
     void prepareStep(NavMeshWorld& nav);
     void finishStep(NavMeshWorld& nav, float dt);
-    void walkAlone(float dt);
+    void walkAlone(NavMeshWorld& nav, float dt);
     float turnPace() const;
     void moveTo(const glm::vec3& position, const glm::vec3& motion, float dt);
     bool request(NavMeshWorld& nav, const glm::vec3& target);
@@ -90,6 +90,7 @@ private:
     int crowdIndex_ = -1;
     bool alone_ = false;  // on the mesh, walking alone
     NavRoute route_;      // while alone with a destination
+    glm::vec3 planFrom_{0.0f}; // where the route was planned from
     float pace_ = 0.0f;   // m/s along the route
     int slot_ = -1; // in the navigation world's list of enabled agents
     glm::vec3 destination_{0.0f};

@@ -11,7 +11,6 @@
 #include "enemies/EnemypetrolAI.h"
 #include "enemies/FiringScript.h"
 #include "enemies/SoldierFixture.h"
-#include "enemies/SoldierMoves.h"
 
 namespace vellorin::testing {
 namespace {
@@ -57,7 +56,7 @@ TEST_F(EnemypetrolAITest, RandomPatrolWalksToEachPickedPointAndPicksAgainAtOnceW
         step();
         if (wasArmed && !p.getInDestSelection) {
             const glm::vec3 at = soldier->transform().position(), to = p.currentDest->transform().position();
-            EXPECT_LE(std::hypot(at.x - to.x, at.z - to.z), p.patrolPointDist + soldier::arrivalSlack + 1e-3f)
+            EXPECT_LE(std::hypot(at.x - to.x, at.z - to.z), p.patrolPointDist + 1e-3f)
                 << "in the ground plane";
             reached.push_back(p.currentDest->name());
         }

@@ -165,9 +165,9 @@ struct NextMission {
     const char* holds; // a word of its briefing that names what the scene holds
 };
 
-class MapPlayTest : public MissionMapTest, public ::testing::WithParamInterface<NextMission> {};
+class NextMissionOnTheMap : public MissionMapTest, public ::testing::WithParamInterface<NextMission> {};
 
-TEST_P(MapPlayTest, PlayOnTheCurrentPlaceLoadsItsMission) {
+TEST_P(NextMissionOnTheMap, PlayOnTheCurrentPlaceLoadsItsMission) {
     for (int n = 1; n < GetParam().mission; ++n) prefs.setString(prefkeys::levelClear(n), prefkeys::cleared);
     open();
     tapPlace(currentPlace(GetParam().mission));
@@ -179,7 +179,7 @@ TEST_P(MapPlayTest, PlayOnTheCurrentPlaceLoadsItsMission) {
     EXPECT_EQ(scenes.activeSceneName(), mission);
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, MapPlayTest,
+INSTANTIATE_TEST_SUITE_P(Missions, NextMissionOnTheMap,
                          ::testing::Values(NextMission{2, "jeep"}, NextMission{3, "Villagers"}, NextMission{8, "dog"},
                                            NextMission{9, "lock"}),
                          [](const auto& test) { return "Mission" + std::to_string(test.param.mission); });

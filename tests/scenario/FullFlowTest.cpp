@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "ReleaseSuite.h"
 #include "app/BinaryRun.h"
 #include "engine/kit/AnalyticsSink.h"
 
@@ -54,12 +55,10 @@ TEST(FullFlowTest, FromTheSplashThroughTheFirstMissionBackToTheMapWithTheSecondO
 }
 
 // Every soldier the sniper can reach in missions 1 to 5.
-constexpr int killsInMissions1To5 = 6 + 0 + 0 + 13 + 7;
+constexpr int killsInMissions1To5 = 6 + 9 + 8 + 13 + 7;
 
 TEST(FullFlowTest, FromTheSplashThroughTheFirstFiveMissionsOnOneSave) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "five whole missions run in the release suite";
-#endif
+    VELLORIN_RELEASE_SUITE_ONLY();
     const fs::path dir = app_test::scratchDir("full-flow-five");
     const std::string save = (dir / "save").string();
     const Outcome run = runVellorin({"--headless", "--scene", "Splash", "--script",

@@ -7,7 +7,6 @@
 
 #include "enemies/EnemypetrolAI.h"
 #include "enemies/FiringScript.h"
-#include "enemies/SoldierMoves.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace vellorin::testing {
@@ -55,8 +54,7 @@ protected:
             s.mobile = !ai->isStaticEnemy;
             if (s.mobile && ai->firePos)
                 s.atFirePos = s.atFirePos || acrossGround(soldier->transform().position(),
-                                                          ai->firePos->transform().position()) <=
-                                                 ai->patrolPointDist + soldier::arrivalSlack;
+                                                          ai->firePos->transform().position()) <= ai->patrolPointDist;
         }
     }
     static bool allDone(const std::map<std::string, Seen>& seen) {
@@ -80,7 +78,7 @@ TEST_F(Level1PostTest, BeforeTheShotThePatrollerReachesHisPointsAndWaitsThere) {
             ++arrivals;
             EXPECT_TRUE(patroller.getComponent<NavMeshAgent>()->isStopped);
             EXPECT_LE(acrossGround(patroller.transform().position(), ai.currentDest->transform().position()),
-                      ai.patrolPointDist + soldier::arrivalSlack);
+                      ai.patrolPointDist + 1e-3f);
         }
         wasWalking = ai.getInDestSelection;
     }

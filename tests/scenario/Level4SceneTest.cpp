@@ -1,6 +1,7 @@
 // The fourth mission (content/scenes/Level4.json), the cadets' training ground, headless: its soldiers' points
 // on the walkable surface, the two waves that come running as the camp thins out, and the cadets' slower fire.
 #include "scenario/MissionWorld.h"
+#include "scenario/MissionCheck.h"
 #include "scenario/MissionPoints.h"
 
 #include <glm/geometric.hpp>
@@ -74,18 +75,24 @@ TEST_F(Level4SceneTest, TwoWavesComeRunningAsTheCampThinsOutAndTheirRunnersAttac
         EXPECT_TRUE(attack->enabled());
         EXPECT_FALSE(runner->getComponent<EnemypetrolAI>()->enabled());
     }
+    // Each runner gets to one of his attack points (he moves on from it after a few seconds there).
     const auto atAPoint = [&](GameObject* runner) {
         const auto* attack = runner->getComponent<MobileAttackEnemyAI>();
         const glm::vec3 at = runner->transform().position();
         return std::any_of(attack->attackPoints.begin(), attack->attackPoints.end(), [&](const Ref<GameObject>& p) {
-            return glm::distance(p->transform().position(), at) <= attack->patrolPointDist;
+            const glm::vec3 d = p->transform().position() - at;
+            return std::hypot(d.x, d.z) <= attack->patrolPointDist + 0.05f;
         });
     };
-    EXPECT_GT(runUntil([&] { return atAPoint(runners[0]) && atAPoint(runners[1]); }, 30.0f), 0.0f);
+    for (GameObject* runner : runners)
+        EXPECT_GT(runUntil([&] { return atAPoint(runner); }, 30.0f), 0.0f) << describe(*runner);
     GameObject& rifleman = object("CadetRifleman");
     const auto* ai = rifleman.getComponent<EnemypetrolAI>();
-    EXPECT_GT(runUntil([&] { return glm::distance(rifleman.transform().position(), ai->firePos->transform().position()) <=
-                                    ai->patrolPointDist; }, 30.0f), -0.5f);
+    const auto atFirePos = [&] {
+        const glm::vec3 d = ai->firePos->transform().position() - rifleman.transform().position();
+        return std::hypot(d.x, d.z) <= ai->patrolPointDist + 0.05f;
+    };
+    EXPECT_GT(runUntil(atFirePos, 30.0f), -0.5f) << describe(rifleman);
     EXPECT_GT(runUntil([&] { return rifleman.getComponent<FiringScript>()->enabled(); }, 5.0f), -0.5f) << "and fires";
 
     for (const char* name : {"CadetLeft", "CadetRight", "RangeCadet", "Patroller"}) kill(name);

@@ -122,7 +122,11 @@ TEST_P(MissionBotRun, ARecordedWinReplaysToTheSameEnd) {
 INSTANTIATE_TEST_SUITE_P(Missions, MissionBotRun,
                          ::testing::Values(MissionRun{"Level2", 2, 1}, MissionRun{"Level2", 2, 2},
                                            MissionRun{"Level3", 3, 1, "CivilianDead(Clone)"},
-                                           MissionRun{"Level3", 3, 2, "CivilianDead(Clone)"}),
+                                           MissionRun{"Level3", 3, 2, "CivilianDead(Clone)"},
+                                           MissionRun{"Level4", 4, 1}, MissionRun{"Level4", 4, 2},
+                                           MissionRun{"Level5", 5, 1}, MissionRun{"Level5", 5, 2},
+                                           MissionRun{"Level6", 6, 1}, MissionRun{"Level6", 6, 2},
+                                           MissionRun{"Level7", 7, 1}, MissionRun{"Level7", 7, 2}),
                          [](const auto& test) { return std::string(test.param.scene) + "Seed" + std::to_string(test.param.seed); });
 
 } // namespace

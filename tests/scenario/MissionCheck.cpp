@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <glm/geometric.hpp>
@@ -16,8 +17,10 @@
 #include "enemies/EnemypetrolAI.h"
 #include "enemies/FiringScript.h"
 #include "enemies/LeaderAddressSwitcher.h"
+#include "enemies/LeaderAddressing.h"
 #include "enemies/MobileAttackEnemyAI.h"
 #include "enemies/SoldierActivation.h"
+#include "enemies/SoldierReachHeli.h"
 #include "enemies/VehiclesAi.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/World.h"
@@ -174,14 +177,21 @@ std::vector<std::string> MissionCheck::inSight(const glm::vec3& eye) const {
         const auto hit = PhysicsWorld::of(world_).raycast(Ray{eye, glm::normalize(to)}, glm::length(to) + 1.0f);
         return hit && hit->gameObject.get() == &part;
     };
-    std::vector<std::string> problems;
     const auto partsOf = [&](const GameObject& enemy, const char* tag) {
         std::vector<GameObject*> parts;
         for (GameObject* part : world_.findAllWithTag(tag))
             if (part->transform().isChildOf(enemy.transform())) parts.push_back(part);
         return parts;
     };
+    std::vector<std::string> problems;
     for (GameObject* enemy : world_.findAllWithTag(tags::EnemyRoot)) {
+        // A helicopter is brought down through its airframe; it has no head or body.
+        const auto airframe = partsOf(*enemy, tags::HeliRocket);
+        if (!airframe.empty()) {
+            if (std::none_of(airframe.begin(), airframe.end(), [&](GameObject* part) { return reaches(*part); }))
+                problems.push_back(describe(*enemy) + " shows no airframe to the rifle");
+            continue;
+        }
         // A guard dog has no head to aim at apart from its body: one part of it in sight will do.
         const bool dog = !partsOf(*enemy, tags::Dog).empty();
         for (const char* tag : dog ? std::vector<const char*>{tags::Dog} : std::vector<const char*>{tags::EnemyHead, tags::Enemy}) {
@@ -230,7 +240,13 @@ std::vector<std::string> MissionCheck::patrolsReached() {
                 t.underWay = false;
                 continue;
             }
-            const bool arrived = !ai->getInDestSelection && ai->currentDest.get() == point;
+            // A soldier walking to hear his leader is handed over to the speech at the spot, before his patrol
+            // counts the arrival.
+            const auto* switcher = t.walker->getComponent<LeaderAddressSwitcher>();
+            const auto* listening = t.walker->getComponent<LeaderAddressing>();
+            const bool handedOver =
+                switcher && switcher->destination.get() == point && listening && listening->enabled();
+            const bool arrived = handedOver || (!ai->getInDestSelection && ai->currentDest.get() == point);
             if (!arrived && now < t.deadline) continue;
             if (!arrived) {
                 const glm::vec3 a = t.walker->transform().position(), b = point->transform().position();
@@ -295,6 +311,10 @@ std::vector<std::string> MissionCheck::vehiclesMove(float seconds) {
 }
 
 std::vector<std::string> MissionCheck::alertedFire(const std::function<void()>& fire, float seconds) {
+    // A soldier running for an escape helicopter boards it rather than fire.
+    std::set<const GameObject*> boarding;
+    for (auto* reach : all<SoldierReachHeli>(world_))
+        if (reach->heliSoldier) boarding.insert(reach->heliSoldier.get());
     fire();
     struct Gunman {
         std::string who;
@@ -333,7 +353,7 @@ std::vector<std::string> MissionCheck::alertedFire(const std::function<void()>& 
             if (!o->activeInHierarchy() || o->destroyPending()) continue;
             auto* ai = o->getComponent<EnemypetrolAI>();
             auto* gun = o->getComponent<FiringScript>();
-            if (running(ai) && gun) {
+            if (running(ai) && gun && !boarding.count(o.get())) {
                 Gunman& g = gunmen.try_emplace(o.get(), Gunman{describe(*o)}).first->second;
                 if (gun->bulletCloneMade && gun->bulletCloneMade != g.lastBullet) g.fired = true;
                 g.lastBullet = gun->bulletCloneMade;
@@ -375,10 +395,8 @@ std::vector<std::string> MissionCheck::alertedFire(const std::function<void()>& 
 
 std::vector<std::string> MissionCheck::wavesArrive(float seconds) {
     std::vector<Ref<GameObject>> triggers, wave;
-    for (auto* a : all<SoldierActivation>(world_)) {
-        if (!a->gameObject().activeInHierarchy()) continue;
-        triggers.emplace_back(&a->gameObject());
-    }
+    // A trigger may wait inactive until the one before it fires (chained waves), so all of them are watched.
+    for (auto* a : all<SoldierActivation>(world_)) triggers.emplace_back(&a->gameObject());
     if (triggers.empty()) return {};
     const auto inWave = [&](const GameObject& o) {
         for (auto* a : all<SoldierActivation>(world_))

@@ -30,6 +30,10 @@ const MissionRow missions[] = {
     {"Level1"},
     {"Level2"},
     {"Level3"},
+    {"Level4"},
+    {"Level5"},
+    {"Level6"},
+    {"Level7"},
     {"Level8", "Dog"},
     {"Level9", "Dog"},
 };
@@ -118,12 +122,15 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionSuite, ::testing::ValuesIn(missions));
 class MissionCheckOnABrokenScene : public ::testing::Test {
 protected:
     MissionCheckOnABrokenScene() : scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/missioncheck")) {
-        resetMissionState();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
-        scenes.loadNow("Pen");
+        load("Pen");
+    }
+    void load(const std::string& scene) {
+        scenes.loadNow(scene);
         world.step(frame);
     }
-    ~MissionCheckOnABrokenScene() override { resetMissionState(); }
+    ~MissionCheckOnABrokenScene() override { MissionState::reset(); }
 
     static bool names(const std::vector<std::string>& problems, const std::string& who, const std::string& what) {
         return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
@@ -147,6 +154,23 @@ TEST_F(MissionCheckOnABrokenScene, ASoldierSentIntoThePenNeverArrivesAndIsNamed)
     const auto problems = MissionCheck(world).patrolsReached();
     ASSERT_EQ(problems.size(), 1u) << lines(problems);
     EXPECT_TRUE(names(problems, "Penned", "never reached patrol point \"PenPoint\"")) << lines(problems);
+}
+
+// Eight guards and a wave of three behind a trigger: under the trigger's own name the wave comes in once two
+// guards are down; under a name no wave rule knows it never does, and the check names it and its men.
+TEST_F(MissionCheckOnABrokenScene, AWaveComesInAsTheGuardsFall) {
+    load("Waves");
+    const auto problems = MissionCheck(world).wavesArrive(10.0f);
+    EXPECT_TRUE(problems.empty()) << lines(problems);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), 9) << "two guards fell, three men came";
+}
+
+TEST_F(MissionCheckOnABrokenScene, ATriggerThatNeverFiresIsNamedWithTheMenItHoldsBack) {
+    load("DeadWaves");
+    const auto problems = MissionCheck(world).wavesArrive(10.0f);
+    EXPECT_TRUE(names(problems, "Third 3 Instantiater", "never brought its wave in")) << lines(problems);
+    for (const char* man : {"Reinforcement1", "Reinforcement2", "Reinforcement3"})
+        EXPECT_TRUE(names(problems, man, "never came in")) << lines(problems);
 }
 
 } // namespace

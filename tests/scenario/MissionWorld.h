@@ -16,6 +16,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "core/CoreFixture.h"
+#include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "engine/input/InputScript.h"
 #include "engine/kit/PlayerMotor.h"
@@ -31,11 +32,11 @@ protected:
     // Any content folder whose "Level1" carries the real player rig; the mission fixture by default.
     explicit MissionWorld(const std::string& content = missionContent)
         : prefs(Prefs::inMemory()), scenes(setUpWorld(world, content)) {
-        resetMissionState();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
     }
-    ~MissionWorld() override { resetMissionState(); }
+    ~MissionWorld() override { MissionState::reset(); }
 
     // Starts the mission scene ("Level1" unless named) with these stored settings and runs its first frame.
     void start(int armour, const std::string& scene = "Level1") {

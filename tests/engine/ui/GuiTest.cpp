@@ -228,15 +228,15 @@ TEST_F(GuiTest, ComponentsMadeDuringAFrameGetTheirFirstGuiPassAfterTheirStart) {
             ++passes;
         }
     };
-    class Spawner : public Component {
+    class LateGuiSpawner : public Component {
     public:
-        static void describe(Describe<Spawner>&) {}
+        static void describe(Describe<LateGuiSpawner>&) {}
         Late* late = nullptr;
         void Update() override {
             if (!late) late = &world().createObject("late").addComponent<Late>();
         }
     };
-    auto& spawner = world.createObject("spawner").addComponent<Spawner>();
+    auto& spawner = world.createObject("spawner").addComponent<LateGuiSpawner>();
     step();
     ASSERT_NE(spawner.late, nullptr);
     EXPECT_EQ(spawner.late->passes, 0);
