@@ -17,6 +17,7 @@
 #include "engine/kit/AnalyticsSink.h"
 #include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SceneLoader.h"
@@ -52,6 +53,8 @@ void sceneFile(const std::uint8_t* data, std::size_t size) {
     static const bool registered = (registerEngineTypes(TypeRegistry::global()), true);
     (void)registered;
     World world(1);
+    Prefs prefs = Prefs::inMemory(); // the game always has its saved values at hand
+    world.setPrefs(&prefs);
     TemplateLibrary templates(fs::path(VELLORIN_CONTENT_DIR) / "templates");
     try {
         const nlohmann::json document = parseJsonText(textOf(data, size), "fuzz.json");
