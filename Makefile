@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 
-.PHONY: setup build build-asan play test test-release test-asan bench fuzz clean
+.PHONY: setup configure build build-asan play test test-release test-asan bench fuzz clean
 
 setup:
 	@scripts/setup
@@ -14,6 +14,8 @@ $(RELEASE)/build.ninja:
 $(ASAN)/build.ninja:
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLORIN_SANITIZE=ON -DVELLORIN_WERROR=ON
 
+configure: setup $(RELEASE)/build.ninja $(ASAN)/build.ninja
+
 build: setup $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)
 
@@ -23,8 +25,11 @@ build-asan: setup $(ASAN)/build.ninja
 play: build
 	$(RELEASE)/app/vellorin
 
+# Every test in a process of its own, then all of them once more in one process in a shuffled order, so no
+# test leans on another's leftovers or on running first.
 test-release: build
 	ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
+	$(RELEASE)/tests/vellorin_tests --gtest_shuffle --gtest_brief=1
 
 test-asan: build-asan
 	ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameController.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/kit/AdLayer.h"
@@ -478,7 +477,7 @@ bool adsManager::rewardedVideoShowing() const {
 
 void adsManager::GrantRewards() {
     Log::debug("==============  Reward  ===============");
-    if (GameController::instance) GameController::instance->respawnReward();
+    if (rewardEarned) rewardEarned();
 }
 
 // --- others ------------------------------------------------------------------------------------------------

@@ -5,7 +5,8 @@
 //
 // Each show operation picks its network in a fixed order of preference and falls back, asks for a load, or
 // does nothing; none reports an error or waits. Loads that fail are retried by delayed calls of the load
-// operations by name. A rewarded video that earns its reward respawns the player in the running mission.
+// operations by name. A rewarded video that earns its reward is handed to the game (the running mission
+// respawns the player).
 #pragma once
 
 #include <memory>
@@ -32,6 +33,8 @@ public:
 
     static inline Ref<adsManager> _instance; // the registered manager of the process
     static inline bool init_once = true;     // the ad networks are started by the first manager only
+    // What an earned reward does; the game sets it once at start-up.
+    static inline void (*rewardEarned)() = nullptr;
 
     // The registered manager; when none is, the first one in the loaded scenes becomes it and is kept across
     // loads. Null in a world that holds no manager at all (a mission started on its own): callers skip.

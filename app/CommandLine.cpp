@@ -109,7 +109,7 @@ BotMode parseBotMode(const std::string& arg) {
     const std::string name = equals == std::string::npos ? "" : arg.substr(equals + 1);
     const std::optional<BotMode> mode = botModeNamed(name);
     if (!mode || (equals != std::string::npos && name.empty()))
-        throw UsageError("--autoplay takes no value, =idle, =careless or =watch, not \"" + name + "\"");
+        throw UsageError("--autoplay takes no value, =idle, =careless, =watch, =human or =campaign, not \"" + name + "\"");
     return *mode;
 }
 
@@ -203,9 +203,12 @@ std::string CommandLine::usage() {
            "  vellorin --help | --version\n"
            "--verbose (with any of the runs) also prints the game's debug lines, some of them every frame.\n"
            "--autoplay lets the QA bot play every mission scene (MODE: idle gets past the intro and help but\n"
-           "never fires, careless shoots bodies and skips kits, watch only waits for the result); headless,\n"
+           "never fires, careless shoots bodies and skips kits, watch only waits for the result, human plays\n"
+           "like a fair person: reaction time, an aim that settles a little off, kits used late); headless,\n"
            "it plays until the result and ends with\n"
-           "\"result: victory|defeat kills=K shots=S seconds=T cash=C\".\n";
+           "\"result: victory|defeat kills=K shots=S seconds=T cash=C\".\n"
+           "--autoplay=campaign plays the whole game from --scene Splash on one save, shopping between\n"
+           "missions, and ends with its economy table (\"campaign: ...\" lines).\n";
 }
 
 } // namespace vellorin

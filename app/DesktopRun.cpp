@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "qa/CampaignGuide.h"
 #include "qa/MissionBot.h"
 
 namespace vellorin {
@@ -238,6 +239,7 @@ int runWindowed(const CommandLine& line, std::ostream&, std::ostream& err) {
     std::string why;
     std::unique_ptr<SdlAudioOutput> sound = SdlAudioOutput::open(AudioSystem::of(world), why);
     if (line.autoplay) MissionBot::install(world, *line.autoplay, line.seed);
+    if (line.autoplay == BotMode::Campaign) CampaignGuide::install(world);
     WindowLoop loop(*session, sound.get());
     if (sound) AudioSystem::of(world).setBackend(std::move(sound));
     else Log::warning(why + "; the game plays without sound");

@@ -16,6 +16,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
+#include "qa/CampaignGuide.h"
 #include "qa/MissionBot.h"
 #include "qa/MissionWatch.h"
 
@@ -45,7 +46,7 @@ const GameObject* firstNamed(const World& world, const std::string& name) {
 std::optional<std::string> textOf(const GameObject& object) {
     for (const auto& c : object.components())
         if (const FieldInfo* field = c->type().field("text")) {
-            const nlohmann::json value = field->encode(*c);
+            const nlohmann::json value = field->encoded(*c);
             if (value.is_string()) return value.get<std::string>();
         }
     return std::nullopt;
@@ -91,6 +92,20 @@ int playForResult(World& world, const CommandLine& line, const MissionWatch& wat
     return watch.decided() ? 0 : 1;
 }
 
+// The campaign runs from the splash until every mission is cleared (or the next one has no scene); a mission
+// lost is played again, so it is given the result limit once per mission and once more for the menus.
+int playCampaign(World& world, const CampaignGuide& guide, std::ostream& err) {
+    const long long limit = resultLimitFrames * (CampaignGuide::missions + 1);
+    for (long long i = 0; !guide.finished() && !world.quitRequested(); ++i) {
+        if (i >= limit) {
+            err << "vellorin: the campaign did not end within " << limit / 60 << " s of play\n";
+            return 1;
+        }
+        world.step(frameSeconds);
+    }
+    return guide.finished() ? 0 : 1;
+}
+
 } // namespace
 
 int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -103,15 +118,18 @@ int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
         SceneManager& scenes = startUp(world, line);
         openAnalytics(world, line);
         const MissionWatch* watch = nullptr;
+        const CampaignGuide* campaign = nullptr;
         if (line.autoplay) {
             MissionBot::install(world, *line.autoplay, line.seed);
             watch = &MissionWatch::of(world);
+            if (*line.autoplay == BotMode::Campaign) campaign = &CampaignGuide::install(world);
         }
         scenes.loadNow(line.scene);
         playScript(world, line, script);
         if (line.record) InputRecorder::of(world).start();
         int status = 0;
-        if (watch) status = playForResult(world, line, *watch, err);
+        if (campaign) status = playCampaign(world, *campaign, err);
+        else if (watch) status = playForResult(world, line, *watch, err);
         else runFrames(world, framesToRun(line));
         world.quit();
         if (line.record && !InputRecorder::of(world).writeFile(*line.record)) {
@@ -121,6 +139,7 @@ int runHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
         for (const auto& name : line.inspect) out << describe(world, name) << "\n";
         out << "scene: " << scenes.activeSceneName() << " (" << scenes.activeSceneIndex() << ")\n";
         if (watch && watch->decided()) out << watch->line() << "\n";
+        if (campaign) out << campaign->table();
         return status;
     } catch (const ContentError& e) {
         err << e.what() << "\n";

@@ -1,17 +1,30 @@
 #include "app/StartUp.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
-#include "core/GameTypes.h"
 #include "engine/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Service.h"
 #include "engine/base/TypeRegistry.h"
+#include "engine/base/World.h"
 #include "engine/kit/AnalyticsSink.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 
 namespace vellorin {
 
 namespace {
+
+// Tells the terminal which scene is up: one of the few lines a player reads without --verbose.
+class SceneAnnouncer : public Service {
+public:
+    void sceneLoaded(World& world) override {
+        const SceneManager& scenes = SceneManager::of(world);
+        Log::info("scene loaded: " + scenes.activeSceneName() + " (" + std::to_string(scenes.activeSceneIndex()) + ")");
+    }
+};
 
 std::filesystem::path dataDirOf(const CommandLine& line) {
     return line.dataDir ? std::filesystem::path(*line.dataDir) : defaultDataDir();
@@ -28,7 +41,9 @@ void openAnalytics(World& world, const CommandLine& line) {
 SceneManager& startUp(World& world, const CommandLine& line) {
     const std::filesystem::path content = line.content ? std::filesystem::path(*line.content) : SceneManager::defaultContentRoot();
     registerGameTypes(TypeRegistry::global());
-    return setUpWorld(world, content);
+    SceneManager& scenes = setUpWorld(world, content);
+    world.addService(std::make_unique<SceneAnnouncer>());
+    return scenes;
 }
 
 std::optional<InputScriptParse> readScript(const std::string& path, std::ostream& err) {

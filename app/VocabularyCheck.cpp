@@ -94,7 +94,7 @@ std::vector<std::string> textureProblems(const StagedObjects& objects, const std
                 if (!namesTextures(field)) continue;
                 std::vector<std::string> names;
                 const bool direct = field.typeName.find("texture") != std::string::npos;
-                collectTextureNames(field.encode(*component), direct, names);
+                collectTextureNames(field.encoded(*component), direct, names);
                 for (const std::string& name : names) {
                     std::string error;
                     if (!TextureLibrary::global().load(name, error))
@@ -129,7 +129,7 @@ std::vector<std::string> templatesSpawnedBy(const StagedObjects& objects) {
         for (const auto& component : object->components())
             for (const FieldInfo& field : component->type().fields) {
                 if (field.typeName != single && field.typeName != list) continue;
-                const nlohmann::json value = field.encode(*component);
+                const nlohmann::json value = field.encoded(*component);
                 for (const auto& name : value.is_array() ? value : nlohmann::json::array({value}))
                     if (name.is_string() && !name.get<std::string>().empty()) names.push_back(name.get<std::string>());
             }

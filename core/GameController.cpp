@@ -1,4 +1,5 @@
 // The mission's start, its per-frame checks, victory, defeat, the respawn offer, pause and the menus.
+#include "core/MissionState.h"
 #include "core/GameController.h"
 
 #include <cmath>
@@ -9,7 +10,6 @@
 #include "core/PrefKeys.h"
 #include "core/SceneSwitches.h"
 #include "core/SceneVocabulary.h"
-#include "enemies/PrisonerAI.h"
 #include "engine/anim/Animation.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
@@ -186,14 +186,7 @@ void GameController::findPlayerRig() {
     if (auto text = textOf(w.find(objects::BulletsCounter))) bulletsCounterGO = text;
 }
 
-void GameController::clearMissionFlags() {
-    isGameOver = false;
-    isMissionComplete = false;
-    isPause = false;
-    isMissionFailedUnKilled = false;
-    isMissionFailedPrisonerKilled = false;
-    prisonerDead = false;
-}
+void GameController::clearMissionFlags() { MissionState::current().flags = {}; }
 
 void GameController::countEnemies() {
     enemyTotalInThisMission = enemiesLeft(world());
@@ -278,8 +271,8 @@ void GameController::checkVictoryAndDefeat() {
 // The last mission is won only once the prison lock is shot with no enemy left.
 void GameController::checkLock() {
     const bool noEnemy = enemiesLeft(world()) == 0;
-    if (isScene(scenes::Level9) && noEnemy && !PrisonerAI::lockBroken) showObject(breakLockText, true);
-    if (PrisonerAI::lockBroken && noEnemy) {
+    if (isScene(scenes::Level9) && noEnemy && !MissionState::current().lockBroken) showObject(breakLockText, true);
+    if (MissionState::current().lockBroken && noEnemy) {
         if (GameObject* blood = world().find(objects::OnScreenBloodEffect)) blood->setActive(false);
         if (isMissionComplete && !isPause && !isGameOver) {
             setControls(false);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MissionState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
@@ -23,16 +24,16 @@ class GameController : public Component {
 public:
     static void describe(Describe<GameController>& d);
 
-    // Shared mission state, one set per process: cleared when a mission's controller first runs and on
-    // respawn, never when a scene ends.
-    static inline Ref<GameController> instance;
-    static inline bool isGameOver = false;
-    static inline bool isMissionComplete = false;
-    static inline bool isPause = false;
-    static inline bool isMissionFailedUnKilled = false;
-    static inline bool isMissionFailedPrisonerKilled = false;
-    static inline bool prisonerDead = false;
-    static inline int PlayerHealth = 0; // percent, the health bar's scale × 100 truncated
+    // The shared mission flags, kept in the process's mission state: cleared when a mission's controller
+    // first runs and on respawn, never when a scene ends.
+    static inline Ref<GameController>& instance = MissionState::current().controller;
+    static inline bool& isGameOver = MissionState::current().flags.isGameOver;
+    static inline bool& isMissionComplete = MissionState::current().flags.isMissionComplete;
+    static inline bool& isPause = MissionState::current().flags.isPause;
+    static inline bool& isMissionFailedUnKilled = MissionState::current().flags.isMissionFailedUnKilled;
+    static inline bool& isMissionFailedPrisonerKilled = MissionState::current().flags.isMissionFailedPrisonerKilled;
+    static inline bool& prisonerDead = MissionState::current().flags.prisonerDead;
+    static inline int& PlayerHealth = MissionState::current().playerHealth; // percent, the health bar × 100
 
     // Scene references. Entries 3, 4, 7, 8 and 9 of allGuns are switched by defeat and respawn.
     std::vector<Ref<GameObject>> allGuns;

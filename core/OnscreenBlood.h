@@ -3,6 +3,7 @@
 // still protecting, the picture is not drawn at all.
 #pragma once
 
+#include "core/MissionState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
@@ -17,8 +18,8 @@ class OnscreenBlood : public Component {
 public:
     static void describe(Describe<OnscreenBlood>& d);
 
-    static inline Ref<OnscreenBlood> instance; // the last one that started
-    static inline int hitsRemaining = 0;       // armour hits counter shared by every overlay
+    static inline Ref<OnscreenBlood>& instance = MissionState::current().blood; // the last one that started
+    static inline int& hitsRemaining = MissionState::current().armourHitsRemaining; // shared by every overlay
 
     TextureRef fadeOutTexture;
     float fadeSpeed = 0.3f; // opacity per second

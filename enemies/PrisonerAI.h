@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/MissionState.h"
 #include "engine/anim/ClipRef.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
@@ -19,7 +20,7 @@ public:
     static void describe(Describe<PrisonerAI>& d);
 
     // The prison lock has been shot; set by the player's bullet, polled by the prisoner and the controller.
-    static inline bool lockBroken = false;
+    static inline bool& lockBroken = MissionState::current().lockBroken;
 
     std::vector<Ref<GameObject>> patrolPointsInsidePrison; // entry 0 is his resting spot
     bool selectNextPt = true;        // a new panic point may be picked

@@ -34,8 +34,8 @@ void turnToward(Transform& self, const glm::vec3& target, float dt);
 // agent rides on the navigation surface, and a floor above or below is at least a storey away.
 inline constexpr float arrivalHeightTolerance = 1.0f;
 
-// Whether a soldier at `at` has reached `point`: within `radius` in the ground plane (the agent stops at its
-// stopping distance measured there) and within the height tolerance.
+// Whether a soldier at `at` has reached `point`: within `radius` in the ground plane (the agent halts just
+// inside its stopping distance measured there) and within the height tolerance.
 bool reached(const glm::vec3& at, const glm::vec3& point, float radius);
 
 // Whole seconds from `least` up to but not including `most`; `least` itself when the range is empty.

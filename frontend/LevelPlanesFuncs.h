@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/MissionState.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ray.h"
 #include "engine/base/Ref.h"
@@ -28,9 +29,9 @@ public:
     static void describe(Describe<LevelPlanesFuncs>& d);
 
     // A place was pressed, which arms the release on the map; cleared by a map tap, on start and on Play.
-    static inline bool clickeallowed = false;
+    static inline bool& clickeallowed = MissionState::current().placeClickAllowed;
     // Play was pressed: every tap and glide stops.
-    static inline bool isPlayClicked = false;
+    static inline bool& isPlayClicked = MissionState::current().playClicked;
 
     glm::vec3 cameraAboveMe{0.0f}; // where the camera glides when this is tapped
     Ray ray;                       // the pointer's ray as of the latest frame

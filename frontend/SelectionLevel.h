@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/MissionState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
@@ -29,7 +30,7 @@ public:
     static constexpr int textStyle = 4;
 
     // The card shown, 1..9. The menus set it to 1 before leaving for the selection flow.
-    static inline int imageCount = 1;
+    static inline int& imageCount = MissionState::current().imageCount;
 
     // The nine cards along +x, 16 units apart; each card's first child is its lock overlay.
     Ref<GameObject> image1, image2, image3, image4, image5, image6, image7, image8, image9;

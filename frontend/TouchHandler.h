@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "core/MissionState.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
 
@@ -27,11 +28,11 @@ public:
     };
     using EventList = std::vector<Listener>;
 
-    static inline Ref<TouchHandler> handler; // the single instance
+    static inline Ref<TouchHandler>& handler = MissionState::current().touchHandler; // the single instance
     // With it set, a desktop build takes the mouse as the touches.
-    static inline bool stimulateMouseTouches = false;
+    static inline bool& stimulateMouseTouches = MissionState::current().stimulateMouseTouches;
     // This build runs on a desktop (the game's own platform); a phone build would clear it and read touches.
-    static inline bool desktopPlatform = true;
+    static inline bool& desktopPlatform = MissionState::current().desktopPlatform;
 
     EventList onTouchesBegin;
     EventList onTouchesMoved;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/MissionState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
@@ -16,7 +17,7 @@ public:
     static void describe(Describe<menu>& d);
 
     // Cleared by the first menu start of the process: later visits skip the loading picture.
-    static inline bool firstTimeGameStart = true;
+    static inline bool& firstTimeGameStart = MissionState::current().firstTimeGameStart;
 
     Ref<GameObject> NormalCanvas;
     Ref<GameObject> exitDialogueCanvas;

@@ -73,8 +73,8 @@ MissionBot& MissionBot::install(World& world, BotMode mode, std::uint64_t seed) 
 }
 
 MissionBot::MissionBot(World& world, BotMode mode, std::uint64_t seed)
-    : world_(world), input_(Input::of(world)), watch_(MissionWatch::of(world)), sight_(world), mode_(mode),
-      random_(seed ^ 0x9e3779b97f4a7c15ULL) {
+    : world_(world), input_(Input::of(world)), watch_(MissionWatch::of(world)), sight_(world), threats_(world),
+      mode_(mode), random_(seed ^ 0x9e3779b97f4a7c15ULL) {
     lastTap_.fill(never);
     input_.addHook(*this);
 }
@@ -87,11 +87,13 @@ void MissionBot::sceneLoaded(World&) {
     target_ = {};
     startFieldOfView_.reset();
     lastTap_.fill(never);
+    escapeSeenAt_ = -1.0;
 }
 
 void MissionBot::beforeSample(World&, Input& input) {
     liftTaps(input);
     if (mode_ == BotMode::Watch) return;
+    if (watch_.inMission() && !watch_.decided() && carryOnAfterEscape(input)) return;
     if (!watch_.inMission() || watch_.decided() || GameController::isGameOver || GameController::isMissionComplete) {
         liftAim(input);
         return;
@@ -137,9 +139,22 @@ bool MissionBot::followHelp(Input& input) {
     return true;
 }
 
+// The escape helicopter's view waits for a touch before the defeat menu: watch it fly off, then carry on.
+bool MissionBot::carryOnAfterEscape(Input& input) {
+    GameObject* button = threats_.escapeContinue();
+    if (!button) return false;
+    liftAim(input);
+    const double now = world_.time().time;
+    if (escapeSeenAt_ < 0.0) escapeSeenAt_ = now;
+    if (now - escapeSeenAt_ < settings.watchEscape) return true;
+    if (auto rect = onScreen(*button, world_)) tap(input, CarryOn, centre(*rect));
+    return true;
+}
+
 void MissionBot::useKit(Input& input, const GameController& controller) {
     if (!controller.healthIncreaserBtn || !controller.healthBar) return;
-    if (controller.healthBar->transform().localScale().x >= settings.lowHealth) return;
+    const float low = mode_ == BotMode::Human ? settings.lateHealth : settings.lowHealth;
+    if (controller.healthBar->transform().localScale().x >= low) return;
     if (!world_.hasPrefs() || world_.prefs().getInt(prefkeys::TotalHealthKits, 0) <= 0) return;
     if (auto rect = onScreen(*controller.healthIncreaserBtn, world_)) tap(input, Kit, centre(*rect));
 }
@@ -164,17 +179,16 @@ void MissionBot::aimAndFire(Input& input, const GameController& controller) {
     }
     if (zoomFor(input, target_.distance)) return;
 
+    if (mode_ == BotMode::Human) {
+        aimLikeAPerson(input, eye, *camera, *gun, *motor, *controls->fireArea, *controls->aimArea);
+        return;
+    }
     if (target_.head) {
         if (auto safe = headPoint(eye, *camera, *gun)) target_.point = *safe;
         else bodyInstead(eye);
     }
     const glm::vec3 point = aimPoint(eye, *gun);
-    const glm::vec2 want = lookAngles(eye, point);
-    const glm::vec2 error{std::remainder(want.x - motor->yaw(), 360.0f), want.y - motor->viewPitch()};
-    const float sensitivity =
-        motor->lookSensitivity * std::clamp(camera->fieldOfView / *startFieldOfView_, 0.01f, 1.0f);
-    glm::vec2 drag{error.x / sensitivity, -error.y / sensitivity};
-    if (glm::length(drag) > settings.maxDragPixels) drag *= settings.maxDragPixels / glm::length(drag);
+    const glm::vec2 drag = dragToward(eye, point, *camera, *motor);
 
     const double now = world_.time().time;
     if (!onTarget(eye, camera->transform().forward(), point)) {
@@ -192,15 +206,54 @@ void MissionBot::aimAndFire(Input& input, const GameController& controller) {
     if (glm::length(drag) > 0.01f) moveAim(input, *controls->aimArea, drag);
 }
 
-// Keeps the target while it stays in sight; otherwise picks one of the visible ones at random, heads first
-// (bodies only when careless).
+// The finger's drag that turns the view toward `point`, at most maxDragPixels a frame.
+glm::vec2 MissionBot::dragToward(const glm::vec3& eye, const glm::vec3& point, const Camera& camera,
+                                 const PlayerMotor& motor) const {
+    const glm::vec2 want = lookAngles(eye, point);
+    const glm::vec2 error{std::remainder(want.x - motor.yaw(), 360.0f), want.y - motor.viewPitch()};
+    const float sensitivity =
+        motor.lookSensitivity * std::clamp(camera.fieldOfView / *startFieldOfView_, 0.01f, 1.0f);
+    glm::vec2 drag{error.x / sensitivity, -error.y / sensitivity};
+    if (glm::length(drag) > settings.maxDragPixels) drag *= settings.maxDragPixels / glm::length(drag);
+    return drag;
+}
+
+// A person does not know the rifle's barrel offset or the bullet's exact flight: after the reaction time the
+// crosshair swings onto the target (led by eye) and settles somewhat off it, and the shot goes when it has
+// settled, hit or miss. Each shot gets a fresh error.
+void MissionBot::aimLikeAPerson(Input& input, const glm::vec3& eye, const Camera& camera, const Gun& gun,
+                                const PlayerMotor& motor, TouchArea& fireArea, TouchArea& aimArea) {
+    const double now = world_.time().time;
+    if (human_.reacting(now)) return;
+    const Transform& view = const_cast<Camera&>(camera).transform();
+    if (freshShot_) {
+        human_.nextShot(now, target_.distance, glm::length(velocity_), view.right(), view.up(), random_);
+        freshShot_ = false;
+    }
+    const glm::vec3 point = aimPoint(eye, gun) + human_.offset(now);
+    const glm::vec2 drag = dragToward(eye, point, camera, motor);
+    const glm::vec3 to = glm::normalize(point - eye);
+    const float off = glm::degrees(std::acos(std::clamp(glm::dot(to, view.forward()), -1.0f, 1.0f)));
+    if (human_.settled(now) && off < settings.humanSteadyDegrees && gunReady(gun, motor)) {
+        tap(input, ControlCount, centre(touchRect(fireArea, world_)));
+        freshShot_ = true;
+        return;
+    }
+    if (glm::length(drag) > 0.01f) moveAim(input, aimArea, drag);
+}
+
+// Keeps the target while it stays in sight, unless a guard dog comes into it; otherwise picks one of the
+// visible ones at random, heads first (bodies only when careless), then helicopters, dogs and the prison lock.
 bool MissionBot::chooseTarget(const glm::vec3& eye) {
+    if (takeUrgent(eye)) return true;
     GameObject* part = target_.part.get();
+    // A guard dog on the loose kills at the end of its run: whatever else is in the sight waits for it.
+    if (!(part && part->compareTag(tags::Dog)) && pick(sight_.visible(eye, tags::Dog))) return true;
     if (part && part->activeInHierarchy()) {
         const glm::vec3 c = Sight::centreOf(*part);
         if (sight_.reaches(eye, *part, c)) {
-            // The figure's root walks smoothly; its head bobs with the animation.
-            const glm::vec3 walker = part->transform().root().position();
+            // The soldier's root walks (or rides) smoothly; his head bobs with the animation.
+            const glm::vec3 walker = Sight::soldierOf(*part).position();
             const double now = world_.time().time;
             if (now > lastSeen_) velocity_ += ((walker - lastCentre_) / static_cast<float>(now - lastSeen_) - velocity_) * 0.3f;
             lastCentre_ = walker, lastSeen_ = now;
@@ -212,17 +265,50 @@ bool MissionBot::chooseTarget(const glm::vec3& eye) {
     std::vector<SightTarget> seen;
     if (mode_ != BotMode::Careless) seen = sight_.visible(eye, tags::EnemyHead);
     if (seen.empty()) seen = sight_.visible(eye, tags::Enemy);
-    if (seen.empty()) {
+    if (seen.empty()) seen = sight_.visible(eye, tags::HeliRocket);
+    if (seen.empty()) seen = sight_.visible(eye, tags::Dog);
+    // The prison lock is shot only once no guard is left: a lock broken earlier wins nothing.
+    if (seen.empty() && world_.countWithTag(tags::EnemyRoot) == 0) seen = sight_.visible(eye, tags::Lock);
+    if (!pick(seen)) {
         target_ = {};
         return false;
     }
-    target_ = seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))];
-    lastCentre_ = target_.part->transform().root().position();
+    return true;
+}
+
+// A threat (Threats) comes before whatever else is in the sights: the most urgent one in sight is taken, and
+// kept by the usual tracking while it stays the most urgent.
+bool MissionBot::takeUrgent(const glm::vec3& eye) {
+    GameObject* part = target_.part.get();
+    for (GameObject* root : threats_.urgent()) {
+        if (part && part->activeInHierarchy() && &part->transform().root() == &root->transform()) return false;
+        for (const char* tag : {tags::EnemyHead, tags::Enemy, tags::HeliRocket}) {
+            if (mode_ == BotMode::Careless && tag == tags::EnemyHead) continue;
+            const std::vector<SightTarget> seen = sight_.visibleUnder(eye, *root, tag);
+            if (seen.empty()) continue;
+            take(seen.front());
+            return true;
+        }
+    }
+    return false;
+}
+
+// One of the targets in sight, at random; false when there is none.
+bool MissionBot::pick(const std::vector<SightTarget>& seen) {
+    if (seen.empty()) return false;
+    take(seen[static_cast<std::size_t>(random_.range(0, static_cast<int>(seen.size())))]);
+    return true;
+}
+
+void MissionBot::take(const SightTarget& seen) {
+    target_ = seen;
+    lastCentre_ = Sight::soldierOf(*target_.part).position();
     lastSeen_ = world_.time().time;
     velocity_ = glm::vec3(0.0f);
     steadySince_ = -1.0;
     steadyFor_ = random_.range(settings.shortestSteady, settings.longestSteady);
-    return true;
+    if (mode_ == BotMode::Human) human_.noticed(lastSeen_, random_);
+    freshShot_ = true;
 }
 
 // A walking soldier is met where he will be when the bullet gets there; the shot itself leaves a frame after
@@ -260,13 +346,13 @@ std::optional<glm::vec3> MissionBot::headPoint(const glm::vec3& eye, const Camer
     const SphereCollider* sphere = head->getComponent<SphereCollider>();
     const float r = sphere ? sphere->radius * head->transform().lossyScale().x : 0.1f;
     const glm::vec3 barrel = gun.bulletPos->transform().position() - eye;
-    const Transform& soldier = head->transform().root();
+    const Transform& soldier = Sight::soldierOf(*head);
     const Transform& view = const_cast<Camera&>(camera).transform();
     for (const glm::vec2 step : headOffsets) {
         const glm::vec3 p = centre + (view.right() * step.x + view.up() * step.y) * r;
         if (!sight_.reaches(eye, *head, p)) continue;
         GameObject* struck = sight_.struck(eye + barrel, glm::normalize(p - eye));
-        if (struck && &struck->transform().root() == &soldier) return p;
+        if (struck && &Sight::soldierOf(*struck) == &soldier) return p;
     }
     return std::nullopt;
 }
@@ -274,9 +360,9 @@ std::optional<glm::vec3> MissionBot::headPoint(const glm::vec3& eye, const Camer
 // When the barrel's line cannot meet the soldier (a wall or the parapet in the way), his body is the surer
 // shot: only head shots leave from the barrel.
 void MissionBot::bodyInstead(const glm::vec3& eye) {
-    const Transform& soldier = target_.part->transform().root();
+    const Transform& soldier = Sight::soldierOf(*target_.part);
     for (const SightTarget& body : sight_.visible(eye, tags::Enemy)) {
-        if (&body.part->transform().root() != &soldier) continue;
+        if (&Sight::soldierOf(*body.part) != &soldier) continue;
         target_ = body;
         return;
     }
@@ -315,7 +401,9 @@ bool MissionBot::onTarget(const glm::vec3& eye, const glm::vec3& forward, const 
     if (point == target_.point) return sight_.struck(eye, forward) == target_.part.get();
     const glm::vec3 to = glm::normalize(point - eye);
     const float off = glm::degrees(std::acos(std::clamp(glm::dot(to, forward), -1.0f, 1.0f)));
-    return off < glm::degrees(std::atan2(settings.leadTolerance, glm::distance(eye, point)));
+    const bool machine = target_.part && target_.part->compareTag(tags::HeliRocket);
+    const float tolerance = machine ? settings.machineLeadTolerance : settings.leadTolerance;
+    return off < glm::degrees(std::atan2(tolerance, glm::distance(eye, point)));
 }
 
 // Down now, up at the top of the next frame. The fire area has its own finger so the aim finger stays put.

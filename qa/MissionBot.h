@@ -2,7 +2,10 @@
 // area to turn the view, taps the zoom slider, taps the fire area, taps the health-kit button when low and taps
 // its way past the binocular intro's skip button and the first-play help. It picks what to shoot by sight: a
 // head or body collider that a ray from the camera reaches first (Sight), and it fires once the camera's own
-// ray strikes it (leading a walking soldier a little when it has to).
+// ray strikes it (leading a walking soldier a little when it has to). What would cost the mission comes first
+// (Threats): the soldier running for the escape helicopter, the helicopter once it lifts off, a gunship at its
+// firing spot; helicopters are shot at their airframes ("HeliRocket"). After an escape it watches the helicopter
+// go and touches the view's button to carry on.
 //
 // It reads the scene (objects, transforms, tags, the mission controller and health) but calls no game operation.
 // Its own choices (which target, how long to steady the aim) come from its own generator, seeded from the run's
@@ -17,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -25,7 +29,9 @@
 #include "engine/base/Service.h"
 #include "engine/input/Input.h"
 #include "qa/BotMode.h"
+#include "qa/HumanAim.h"
 #include "qa/Sight.h"
+#include "qa/Threats.h"
 
 namespace vellorin {
 
@@ -46,10 +52,14 @@ public:
         float assumedBulletSpeed = 300.0f; // for leading, when the bullet's template gives no speed, metres per second
         float leadFromSpeed = 0.3f;        // targets slower than this are not led, metres per second
         float leadTolerance = 0.06f;       // how near the lead point a led shot must pass, metres
+        float machineLeadTolerance = 0.5f; // the same for a helicopter, whose airframe is metres across
         float shortestSteady = 0.1f;       // the aim is held this long at the least before a shot, game seconds
         float longestSteady = 0.35f;       // and this long at the most
         double tapGap = 0.5;               // between two taps on one control, real seconds
         float lowHealth = 0.5;             // a kit is used below this share of health
+        float lateHealth = 0.25;           // and below this one by the human-like player, who waits
+        float humanSteadyDegrees = 0.15f;  // the human-like player fires once the view is this near its aim
+        double watchEscape = 2.0;          // the escape is watched this long before carrying on, game seconds
     };
 
     // Installs the bot (once per world; a second call returns the first) and the mission watch it plays for.
@@ -66,7 +76,7 @@ public:
     void sceneLoaded(World& world) override;
 
 private:
-    enum Control { Skip, Help, Kit, Zoom, ControlCount };
+    enum Control { Skip, Help, Kit, Zoom, CarryOn, ControlCount };
     enum Finger { AimFinger = 10, FireFinger, TapFinger };
 
     void play(Input& input);
@@ -74,7 +84,15 @@ private:
     bool followHelp(Input& input);
     void useKit(Input& input, const GameController& controller);
     void aimAndFire(Input& input, const GameController& controller);
+    void aimLikeAPerson(Input& input, const glm::vec3& eye, const Camera& camera, const Gun& gun,
+                        const PlayerMotor& motor, TouchArea& fireArea, TouchArea& aimArea);
+    glm::vec2 dragToward(const glm::vec3& eye, const glm::vec3& point, const Camera& camera,
+                         const PlayerMotor& motor) const;
     bool chooseTarget(const glm::vec3& eye);
+    bool takeUrgent(const glm::vec3& eye);
+    void take(const SightTarget& seen);
+    bool carryOnAfterEscape(Input& input);
+    bool pick(const std::vector<SightTarget>& seen);
     glm::vec3 aimPoint(const glm::vec3& eye, const Gun& gun);
     std::optional<glm::vec3> headPoint(const glm::vec3& eye, const Camera& camera, const Gun& gun);
     void bodyInstead(const glm::vec3& eye);
@@ -92,6 +110,9 @@ private:
     Input& input_;
     MissionWatch& watch_;
     Sight sight_;
+    Threats threats_;
+    HumanAim human_;
+    bool freshShot_ = true;
     BotMode mode_;
     Random random_;
 
@@ -109,6 +130,7 @@ private:
     glm::vec3 velocity_{0.0f};
     float steadyFor_ = 0.0f;
     double steadySince_ = -1.0;
+    double escapeSeenAt_ = -1.0;
 };
 
 } // namespace vellorin

@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "sniper/BulletDamage.h"
 
 namespace vellorin {
 namespace {
@@ -51,9 +52,28 @@ std::vector<SightTarget> Sight::visible(const glm::vec3& eye, std::string_view t
     return seen;
 }
 
+std::vector<SightTarget> Sight::visibleUnder(const glm::vec3& eye, GameObject& root, std::string_view tag) const {
+    std::vector<SightTarget> seen;
+    for (SightTarget& t : visible(eye, tag))
+        if (t.part->transform().isChildOf(root.transform()) || t.part.get() == &root) seen.push_back(std::move(t));
+    return seen;
+}
+
+// Tracers flying at the sniper are no cover: a player looks past them (in "Level2" they fly straight down the
+// line of sight of the soldier who fired them).
 GameObject* Sight::struck(const glm::vec3& eye, const glm::vec3& direction) const {
-    const auto hit = PhysicsWorld::of(world_).raycast({eye, direction}, sightRange);
-    return hit ? hit->gameObject.get() : nullptr;
+    for (const RaycastHit& hit : PhysicsWorld::of(world_).raycastAll({eye, direction}, sightRange)) {
+        GameObject* object = hit.gameObject.get();
+        if (object && !object->getComponent<BulletDamage>()) return object;
+    }
+    return nullptr;
+}
+
+const Transform& Sight::soldierOf(const GameObject& part) {
+    Transform* at = &const_cast<GameObject&>(part).transform();
+    for (Transform* up = at; up; up = up->parent())
+        if (up->gameObject().compareTag(tags::EnemyRoot)) return *up;
+    return at->root();
 }
 
 } // namespace vellorin

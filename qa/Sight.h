@@ -13,6 +13,7 @@
 namespace vellorin {
 
 class GameObject;
+class Transform;
 class World;
 
 struct SightTarget {
@@ -32,7 +33,13 @@ public:
     bool reaches(const glm::vec3& eye, const GameObject& part, const glm::vec3& point) const;
     // Active parts of this tag that the eye reaches, in scene order.
     std::vector<SightTarget> visible(const glm::vec3& eye, std::string_view tag) const;
-    // The object whose collider the ray from `eye` along `direction` strikes first, if any.
+    // The soldier a part belongs to: the nearest enclosing enemy root, so a gunner riding a vehicle is his own
+    // man and not the vehicle; the top of the hierarchy when there is none.
+    static const Transform& soldierOf(const GameObject& part);
+    // The same, only among the parts of one figure or machine.
+    std::vector<SightTarget> visibleUnder(const glm::vec3& eye, GameObject& root, std::string_view tag) const;
+    // The object whose collider the ray from `eye` along `direction` strikes first, if any, enemy bullets in
+    // flight left out.
     GameObject* struck(const glm::vec3& eye, const glm::vec3& direction) const;
 
 private:

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/GameController.h"
+#include "core/MissionState.h"
 #include "core/SceneVocabulary.h"
-#include "enemies/PrisonerAI.h"
 #include "engine/anim/Animation.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
@@ -79,7 +79,7 @@ Hit_Body* Hit_Body::rootBody() const {
 void Hit_Body::breakLock() {
     Log::debug("lock hit");
     if (world().countWithTag("EnemyRoot") == 0) GameController::isMissionComplete = true;
-    PrisonerAI::lockBroken = true;
+    MissionState::current().lockBroken = true;
     gameObject().destroy(0.01f);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MissionState.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
 
@@ -20,7 +21,7 @@ class ImpFunctions : public Component {
 public:
     static void describe(Describe<ImpFunctions>& d);
 
-    static inline Ref<ImpFunctions> instance;
+    static inline Ref<ImpFunctions>& instance = MissionState::current().hud;
 
     // How long after a fire press the scripted vehicles stop, seconds.
     static constexpr float stopVehiclesDelay = 1.5f;

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/MissionState.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
 
@@ -13,7 +14,7 @@ class rotater : public Component {
 public:
     static void describe(Describe<rotater>& d);
 
-    static inline Ref<rotater> instance; // the turntable that started last
+    static inline Ref<rotater>& instance = MissionState::current().turntable; // the turntable that started last
 
     glm::vec3 RotationSpeed{0.0f, 15.0f, 0.0f}; // degrees per second about the object's own axes
 

@@ -214,12 +214,22 @@ void Animation::advance(float deltaTime) {
         step(*s, deltaTime);
         fade(*s, deltaTime);
     }
-    for (auto& s : states_) {
-        if (!s->enabled || !(s->weight > 0.0f) || !std::isfinite(s->weight)) continue;
-        const float t = s->wrapMode == WrapMode::Loop ? s->time : std::clamp(s->time, 0.0f, s->length());
-        mixer_.add(*s->clip, s->binding_, t, s->weight);
+    const auto contributes = [](const AnimationState& s) { return s.enabled && s.weight > 0.0f && std::isfinite(s.weight); };
+    const auto timeOf = [](const AnimationState& s) {
+        return s.wrapMode == WrapMode::Loop ? s.time : std::clamp(s.time, 0.0f, s.length());
+    };
+    const AnimationState* only = nullptr;
+    int playing = 0;
+    for (auto& s : states_)
+        if (contributes(*s)) only = s.get(), ++playing;
+    // The usual frame, one clip at full weight, needs no blend: its pose goes straight onto the parts.
+    if (playing == 1 && only->weight >= 1.0f) {
+        mixer_.apply(*only->clip, only->binding_, timeOf(*only));
+    } else {
+        for (auto& s : states_)
+            if (contributes(*s)) mixer_.add(*s->clip, s->binding_, timeOf(*s), s->weight);
+        mixer_.write();
     }
-    mixer_.write();
     for (auto& s : states_)
         if (s->ended_) stop(*s);
     mixer_.dispatch();

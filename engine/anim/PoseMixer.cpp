@@ -92,14 +92,32 @@ void PoseMixer::add(const AnimationClip& clip, const Binding& binding, float tim
         Channel& c = channels_[static_cast<std::size_t>(index)];
         const TransformTrack& track = clip.tracks[i];
         if (c.kind == Kind::Rotation) {
-            glm::quat q = track.sampleRotation(time);
             // q and -q are the same turn; blend the ones on the rest pose's side so they do not cancel out.
-            if (glm::dot(q, c.restRotation) < 0.0f) q = -q;
-            c.sumRotation += q * weight;
+            c.sumRotation += restSide(c, track.sampleRotation(time)) * weight;
         } else {
             c.sumVector += track.sampleVector(time) * weight;
         }
         c.weight += weight;
+    }
+}
+
+void PoseMixer::apply(const AnimationClip& clip, const Binding& binding, float time) {
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const int index = binding.channels[i];
+        if (index < 0) continue;
+        const Channel& c = channels_[static_cast<std::size_t>(index)];
+        GameObject* part = c.part.get();
+        if (!part) continue;
+        Transform& t = part->transform();
+        const TransformTrack& track = clip.tracks[i];
+        if (c.kind == Kind::Rotation) {
+            const glm::quat q = restSide(c, track.sampleRotation(time));
+            if (glm::dot(q, q) > 1e-12f) t.setLocalRotation(q);
+        } else if (c.kind == Kind::Scale) {
+            t.setLocalScale(track.sampleVector(time));
+        } else {
+            t.setLocalPosition(track.sampleVector(time));
+        }
     }
 }
 

@@ -36,6 +36,9 @@ public:
 
     // Adds the clip's pose at `time` with `weight` to this frame's blend.
     void add(const AnimationClip& clip, const Binding& binding, float time, float weight);
+    // Puts the clip's pose at `time` straight onto the parts: what add() at full weight and write() would
+    // give when no other clip plays.
+    void apply(const AnimationClip& clip, const Binding& binding, float time);
     // Writes the blend onto the parts and starts the next frame's. Where the weights add up to less than 1 the
     // pose leans toward each part's pose from before it was animated; parts no clip touched keep theirs.
     void write();
@@ -71,6 +74,7 @@ private:
     };
 
     int channelFor(GameObject& part, const std::string& path, Kind kind);
+    glm::quat restSide(const Channel& channel, glm::quat q) const { return glm::dot(q, channel.restRotation) < 0.0f ? -q : q; }
     static void capture(Channel& channel, Transform& transform);
 
     std::vector<Channel> channels_;

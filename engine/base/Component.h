@@ -60,7 +60,9 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // A component without a GUI of its own lands here once; GUI passes leave it out from then on.
+    virtual void OnGUI() { drawsNoGui_ = true; }
+    bool drawsNoGui() const { return drawsNoGui_; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -86,6 +88,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool drawsNoGui_ = false;
     bool enableNotified_ = false; // OnEnable delivered and OnDisable not yet
     bool destroyPending_ = false;
     bool destroyed_ = false;

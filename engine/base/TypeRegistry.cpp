@@ -5,10 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
-#include "engine/base/Log.h"
+#include <nlohmann/json.hpp>
 
 namespace vellorin {
+
+nlohmann::json FieldInfo::encoded(const Component& component) const {
+    nlohmann::json out;
+    encode(component, out);
+    return out;
+}
 
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
     auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == fieldName; });
@@ -43,8 +50,16 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+const TypeInfo& TypeRegistry::again(const TypeInfo& existing, std::string_view name) const {
+    if (existing.name != name)
+        throw std::logic_error("component type \"" + existing.name + "\" registered again as \"" + std::string(name) +
+                               "\"");
+    return existing;
+}
+
 const TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
-    if (byName_.count(info->name)) Log::error("component type name \"" + info->name + "\" registered twice");
+    if (byName_.count(info->name))
+        throw std::logic_error("component type name \"" + info->name + "\" is taken by another type");
     const TypeInfo* stored = info.get();
     byName_.emplace(stored->name, stored);
     byType_.emplace(stored->type, stored);

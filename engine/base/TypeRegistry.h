@@ -12,7 +12,6 @@
 // and is registered once, by name, in its library's explicit list of types.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/base/FieldCodec.h"
 #include "engine/base/Value.h"
@@ -29,18 +28,23 @@ namespace vellorin {
 
 class Component;
 
+// Bindings are plain function pointers: each is a captureless function made once per field or operation,
+// which keeps every describe block cheap to compile.
 struct FieldInfo {
     std::string name;
     std::string typeName;
-    // Both report problems through the context; decode returns false when the value was rejected.
-    std::function<bool(Component&, const nlohmann::json&, FieldContext&)> decode;
-    std::function<nlohmann::json(const Component&)> encode;
+    // Reports problems through the context; false when the value was rejected.
+    bool (*decode)(Component&, const nlohmann::json&, FieldContext&) = nullptr;
+    // Writes the field's current value into `out`.
+    void (*encode)(const Component&, nlohmann::json& out) = nullptr;
+
+    nlohmann::json encoded(const Component& component) const;
 };
 
 struct OpInfo {
     std::string name;
     // False when the argument could not be converted to what the operation takes.
-    std::function<bool(Component&, const Value&)> call;
+    bool (*call)(Component&, const Value&) = nullptr;
 };
 
 // An object name a component looks up and cannot work without. Content checks hold every scene to it; when the
@@ -54,7 +58,7 @@ struct NeededName {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;
+    std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::vector<NeededName> neededNames;
@@ -101,10 +105,8 @@ public:
             [](Component& c, const nlohmann::json& j, FieldContext& ctx) {
                 return FieldCodec<Field>::decode(j, static_cast<T&>(c).*Member, ctx);
             },
-            [](const Component& c) {
-                nlohmann::json out;
+            [](const Component& c, nlohmann::json& out) {
                 FieldCodec<Field>::encode(static_cast<const T&>(c).*Member, out);
-                return out;
             }});
         return *this;
     }
@@ -160,9 +162,11 @@ class TypeRegistry {
 public:
     static TypeRegistry& global();
 
+    // A name belongs to one type: taking a name another type holds, or giving a type a second name, throws
+    // std::logic_error. Adding a type again under its own name returns what is already there.
     template <Described T>
     const TypeInfo& add(std::string name) {
-        if (auto existing = find(typeid(T))) return *existing;
+        if (const TypeInfo* existing = find(typeid(T))) return again(*existing, name);
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
@@ -178,6 +182,7 @@ public:
     static std::string plainName(const std::type_info& type);
 
 private:
+    const TypeInfo& again(const TypeInfo& existing, std::string_view name) const;
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
 
     std::vector<std::unique_ptr<TypeInfo>> types_;

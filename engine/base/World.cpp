@@ -258,7 +258,7 @@ void World::runGuiPass() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = behaviours_[i].get();
-        if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->OnGUI();
+        if (c && c->started_ && !c->destroyed_ && !c->drawsNoGui_ && c->isActiveAndEnabled()) c->OnGUI();
     }
 }
 

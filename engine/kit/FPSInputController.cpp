@@ -2,9 +2,9 @@
 
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
-#include "engine/base/TypeRegistry.h"
 #include "engine/base/World.h"
 #include "engine/kit/GunHanddle.h"
+#include "engine/kit/KitRules.h"
 #include "engine/kit/PlayerMotor.h"
 #include "engine/kit/TouchArea.h"
 
@@ -36,21 +36,9 @@ void FPSInputController::Update() {
 
 void FPSInputController::FirePressed() {
     if (gunHanddle) gunHanddle->Shoot();
-    // Whether or not a bullet left, the press is the alarm: enemies, the HUD and the scripted movers react.
+    // Whether or not a bullet left, the press is the alarm; the game tells whoever else reacts to it.
     firstFire = true;
-    if (GameObject* hud = world().find("ImpFunctions")) hud->sendMessage("FirstFireDone");
-    startPathMover("ClimbingSlodier");
-    startPathMover("MovingTank");
-}
-
-void FPSInputController::startPathMover(std::string_view objectName) {
-    GameObject* object = world().find(objectName);
-    if (!object) return;
-    // Matched by registered name, so the mover and anything built on it (named "...PathMover") start.
-    for (const auto& component : object->components()) {
-        const std::string& type = component->type().name;
-        if (!component->enabled() && type.ends_with(pathMoverType)) component->setEnabled(true);
-    }
+    if (const auto pressed = KitRules::current().firePressed) pressed(world());
 }
 
 } // namespace vellorin

@@ -2,10 +2,9 @@
 // look and move and the gun holder's shots, once per frame.
 #pragma once
 
-#include <string_view>
-
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/kit/KitState.h"
 
 namespace vellorin {
 
@@ -19,10 +18,7 @@ public:
 
     // The first-shot flag: the player has pressed fire in this mission. Every enemy and world behaviour
     // that waits for the alert polls it.
-    static inline bool firstFire = false;
-
-    // The registered type name of the waypoint path mover, which the first shot sets going.
-    static constexpr std::string_view pathMoverType = "PathMover";
+    static inline bool& firstFire = KitState::current().firstFire;
 
     Ref<TouchArea> aimArea, moveArea, fireArea;
     Ref<PlayerMotor> motor;       // empty: the one on this object
@@ -33,9 +29,6 @@ public:
 
     void Start() override;
     void Update() override;
-
-private:
-    void startPathMover(std::string_view objectName);
 };
 
 } // namespace vellorin

@@ -12,6 +12,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/kit/KitRules.h"
 #include "engine/kit/PlayerMotor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
@@ -30,31 +31,6 @@ constexpr std::array<std::string_view, 2> modeNames{"boltAction", "semiAutomatic
 constexpr float crosshairOpacity = 0.8f;
 constexpr float unknownCrosshairPixels = 64.0f;
 
-// Bullets a mission guarantees, by mission and equipped gun: gun 0, guns 1 to 3, gun 4.
-struct MissionMinimum {
-    std::string_view scene;
-    std::array<int, 3> bullets;
-};
-constexpr std::array<MissionMinimum, 9> missionMinimums{{
-    {"Level1", {20, 15, 10}},
-    {"Level2", {26, 19, 12}},
-    {"Level3", {26, 19, 12}},
-    {"Level4", {41, 28, 15}},
-    {"Level5", {41, 29, 17}},
-    {"Level6", {50, 35, 20}},
-    {"Level7", {56, 39, 22}},
-    {"Level8", {60, 42, 26}},
-    {"Level9", {60, 42, 26}},
-}};
-
-std::optional<int> missionMinimum(std::string_view scene, int gun) {
-    if (gun < 0 || gun > 4) return std::nullopt;
-    const std::size_t column = gun == 0 ? 0 : gun == 4 ? 2 : 1;
-    for (const MissionMinimum& m : missionMinimums)
-        if (m.scene == scene) return m.bullets[column];
-    return std::nullopt;
-}
-
 constexpr std::string_view cinematicBulletName = "AS_Bullet_BlurAC 1";
 constexpr const char* bulletCameraTag = "myActionCam";
 
@@ -65,8 +41,6 @@ GameObject* taggedBelow(const Transform& under, const char* tag) {
     }
     return nullptr;
 }
-
-bool soundOn(const World& world) { return world.hasPrefs() && world.prefs().getString("SoundOn") == "True"; }
 
 enum Report : unsigned {
     NoPrefs = 1u << 0,
@@ -180,19 +154,23 @@ void Gun::checkSettings() {
 }
 
 void Gun::applyMissionMinimum() {
+    const KitRules& rules = KitRules::current();
+    if (rules.bulletsKey.empty()) return;
     if (!world().hasPrefs()) {
         reportOnce(NoPrefs, "the world has no saved preferences; the mission's bullets are not counted");
         return;
     }
     Prefs& prefs = world().prefs();
-    if (auto minimum = missionMinimum(SceneManager::of(world()).activeSceneName(), prefs.getInt("GunEquipped")))
-        minimumBulletsNeeded = *minimum;
-    const int stored = prefs.getInt("TotalBullets");
+    if (rules.missionBullets && !rules.equippedGunKey.empty())
+        if (auto minimum = rules.missionBullets(SceneManager::of(world()).activeSceneName(),
+                                                prefs.getInt(rules.equippedGunKey)))
+            minimumBulletsNeeded = *minimum;
+    const int stored = prefs.getInt(rules.bulletsKey);
     if (stored >= minimumBulletsNeeded) {
         clip = stored;
         return;
     }
-    prefs.setInt("TotalBullets", minimumBulletsNeeded);
+    prefs.setInt(rules.bulletsKey, minimumBulletsNeeded);
     clip = minimumBulletsNeeded;
     for (const Ref<GameObject>& notice : {star, rewardedText}) {
         if (!notice) continue;
@@ -289,9 +267,10 @@ void Gun::spendRound() {
     invoke("finishBolt", boltTime);
     playSound(boltSound);
     playClip(boltClip);
-    if (world().hasPrefs()) {
+    const std::string& key = KitRules::current().bulletsKey;
+    if (!key.empty() && world().hasPrefs()) {
         Prefs& prefs = world().prefs();
-        if (const int stored = prefs.getInt("TotalBullets"); stored >= 1) prefs.setInt("TotalBullets", stored - 1);
+        if (const int stored = prefs.getInt(key); stored >= 1) prefs.setInt(key, stored - 1);
     }
 }
 
@@ -321,7 +300,7 @@ void Gun::hideMuzzleFlash() {
 }
 
 void Gun::playSound(const AudioClipPtr& sound) {
-    if (!sound || !soundOn(world())) return;
+    if (!sound || !KitRules::current().soundOn(world())) return;
     if (!audio_ || !audio_->isActiveAndEnabled()) {
         reportOnce(NoAudio, "no enabled AudioSource on it or above it; its sounds are not heard");
         return;

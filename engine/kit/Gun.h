@@ -19,6 +19,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/FieldCodec.h"
 #include "engine/base/Ref.h"
+#include "engine/kit/KitState.h"
 #include "engine/ui/TextureRef.h"
 
 namespace vellorin {
@@ -33,8 +34,8 @@ class Gun : public Component {
 public:
     static void describe(Describe<Gun>& d);
 
-    static inline Ref<Gun> instance;        // the gun that started last
-    static inline bool gunIsZoomed = false; // the scope view is being drawn
+    static inline Ref<Gun>& instance = KitState::current().gun;          // the gun that started last
+    static inline bool& gunIsZoomed = KitState::current().gunIsZoomed; // the scope view is being drawn
 
     // How long a cinematic shot's muzzle flash stays up, game seconds.
     static constexpr float muzzleFlashSeconds = 0.1f;

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/kit/Gun.h"
+#include "engine/kit/KitRules.h"
 #include "engine/prefs/Prefs.h"
 
 namespace vellorin {
@@ -31,8 +32,9 @@ void GunHanddle::Start() {
     if (guns.empty()) collectGuns();
     SwitchGun(currentGun);
     // The equipped gun, when the stored index names one of ours.
-    if (!world().hasPrefs()) return;
-    const int equipped = world().prefs().getInt("GunEquipped");
+    const std::string& key = KitRules::current().equippedGunKey;
+    if (key.empty() || !world().hasPrefs()) return;
+    const int equipped = world().prefs().getInt(key);
     if (equipped >= 0 && equipped < static_cast<int>(guns.size())) SwitchGun(equipped);
 }
 

@@ -6,10 +6,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/World.h"
 #include "engine/kit/FlyingBullet.h"
+#include "engine/kit/KitRules.h"
 #include "engine/kit/KitSpawn.h"
 #include "engine/kit/RagdollHealth.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/prefs/Prefs.h"
 
 namespace vellorin {
 
@@ -21,15 +21,13 @@ void HitReceiver::describe(Describe<HitReceiver>& d) {
      .field<&HitReceiver::Sounds>("Sounds");
 }
 
-bool soundOn(World& world) { return world.hasPrefs() && world.prefs().getString("SoundOn") == "True"; }
-
 GameObject& HitReceiver::root() const {
     if (RootObject) return *RootObject;
     return transform().root().gameObject();
 }
 
 void HitReceiver::AddAudio(const glm::vec3& point) {
-    if (Sounds.empty() || !soundOn(world())) return;
+    if (Sounds.empty() || !KitRules::current().soundOn(world())) return;
     const int pick = world().random().range(0, static_cast<int>(Sounds.size()));
     AudioSource::PlayClipAtPoint(world(), Sounds[static_cast<std::size_t>(pick)], point);
 }

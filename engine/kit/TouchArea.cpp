@@ -4,10 +4,10 @@
 
 #include <glm/common.hpp>
 
-#include "core/GameController.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/World.h"
 #include "engine/input/Input.h"
+#include "engine/kit/KitRules.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/GUI.h"
 
@@ -121,7 +121,7 @@ glm::vec2 TouchArea::direction() {
 }
 
 bool TouchArea::buttonShown() const {
-    if (GameController::isPause || GameController::isMissionComplete || GameController::isGameOver) return false;
+    if (const auto hidden = KitRules::current().buttonsHidden; hidden && hidden()) return false;
     if (GameObject* action = world().find("ActionCamera"))
         if (auto* camera = action->getComponent<Camera>(); camera && camera->enabled()) return false;
     return true;

@@ -41,8 +41,8 @@ public:
 
     // The area on the screen in GUI pixels (origin top left).
     Rect guiRect() const;
-    // Whether the button picture is drawn now: not while the mission is paused, won or lost, nor while the
-    // bullet camera's view is on.
+    // Whether the button picture is drawn now: not while the game hides the buttons, nor while the bullet
+    // camera's view is on.
     bool buttonShown() const;
 
     void OnGUI() override;

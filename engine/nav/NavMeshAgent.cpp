@@ -45,6 +45,7 @@ constexpr float kMovedOutside = 1e-3f;     // m; a transform moved more than thi
 constexpr float kArrivalSlack = 0.05f;     // m; close enough to the stopping point to halt
 constexpr float kTurnMinSpeed = 0.05f;     // m/s; slower motion leaves the heading alone
 constexpr float kSnapTolerance = 1.0f;     // m; a destination farther than this off the mesh is out of reach
+constexpr float kReplanProgress = 1.0f;    // m walked on a cut-short path before the rest is planned
 constexpr float kTurnLookAhead = 2.5f;     // m along the path that a walker alone turns toward
 constexpr float kSlowestTurnPace = 0.2f;   // of his speed, while a walker alone faces across his way
 
@@ -178,6 +179,7 @@ bool NavMeshAgent::request(NavMeshWorld& nav, const glm::vec3& target) {
         hasRequest_ = false;
         if (!nav.snap(crowdPos_, from, fromPoly) || !route_.plan(*nav.query(), nav.filter(), fromPoly, from, poly, onMesh))
             return false;
+        planFrom_ = from;
         remaining_ = route_.remaining();
     } else {
         if (!nav.crowd()->requestMoveTarget(crowdIndex_, poly, &onMesh.x)) return false;
@@ -262,8 +264,8 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 float NavMeshAgent::topSpeed(bool underWay) const {
     const float top = isStopped ? 0.0f : checked_[Speed];
     if (!underWay) return top;
-    // Brake so as to come to rest at the stopping distance rather than overshoot it.
-    const float left = remaining_ - checked_[StoppingDistance];
+    // Brake so as to come to rest at the halting point rather than overshoot it.
+    const float left = remaining_ - haltAt();
     return left <= kArrivalSlack ? 0.0f : std::min(top, std::sqrt(2.0f * checked_[Acceleration] * left));
 }
 
@@ -287,7 +289,7 @@ void NavMeshAgent::prepareStep(NavMeshWorld& nav) {
 }
 
 void NavMeshAgent::finishStep(NavMeshWorld& nav, float dt) {
-    if (alone_) return walkAlone(dt);
+    if (alone_) return walkAlone(nav, dt);
     if (crowdIndex_ < 0) return;
     const dtCrowdAgent& ag = *nav.crowd()->getAgent(crowdIndex_);
     const glm::vec3 position = vec(ag.npos);
@@ -309,15 +311,24 @@ void NavMeshAgent::finishStep(NavMeshWorld& nav, float dt) {
     remaining_ = pathLeft(ag, position);
 }
 
+// Where along the path an agent comes to rest: just inside its stopping distance, never short of it, since game
+// code counts an agent as arrived when it is within that distance of its point.
+float NavMeshAgent::haltAt() const { return std::max(0.0f, checked_[StoppingDistance] - kArrivalSlack); }
+
 // Speeds up and brakes as the crowd would, without steering: the planned path is walked as it lies.
-void NavMeshAgent::walkAlone(float dt) {
+void NavMeshAgent::walkAlone(NavMeshWorld& nav, float dt) {
     if (!hasRequest_ || !route_.planned()) return;
+    // A search cut short on a large mesh ends partway; from its end the rest of the way is planned.
+    if (route_.partial() && route_.remaining() <= 0.0f && glm::distance(crowdPos_, planFrom_) > kReplanProgress)
+        request(nav, destination_);
     checked();
     remaining_ = route_.remaining();
     const float top = topSpeed(true) * turnPace();
     // Speeding up takes the acceleration; the braking curve and the turns already ask only for what it allows.
-    pace_ = std::min(pace_ + checked_[Acceleration] * dt, top);
-    const float left = std::max(0.0f, remaining_ - checked_[StoppingDistance]);
+    // Told to stop, he brakes at his acceleration, as an agent in the crowd does.
+    const float change = checked_[Acceleration] * dt;
+    pace_ = isStopped ? std::max(0.0f, pace_ - change) : std::min(pace_ + change, top);
+    const float left = std::max(0.0f, remaining_ - haltAt());
     // The braking curve halts within the arrival slack; a walker alone closes those last centimetres.
     const float step = left <= kArrivalSlack && !isStopped ? left : std::min(pace_ * dt, left);
     if (step <= 0.0f) {

@@ -75,13 +75,14 @@ private:
     bool inCrowd() const { return crowdIndex_ >= 0; }
     void prepareStep(NavMeshWorld& nav);
     void finishStep(NavMeshWorld& nav, float dt);
-    void walkAlone(float dt);
+    void walkAlone(NavMeshWorld& nav, float dt);
     float turnPace() const;
     void moveTo(const glm::vec3& position, const glm::vec3& motion, float dt);
     bool request(NavMeshWorld& nav, const glm::vec3& target);
     bool relocate(NavMeshWorld& nav, const glm::vec3& position, bool keepPath, glm::vec3& placed);
     void crowdParams(dtCrowdAgentParams& out) const;
     const Settings& checked();
+    float haltAt() const; // how far short of the path's end it comes to rest
     float topSpeed(bool underWay) const;
     void turnToward(const glm::vec3& motion, float dt);
     const dtCrowdAgent* crowdAgent(const NavMeshWorld& nav) const;
@@ -89,6 +90,7 @@ private:
     int crowdIndex_ = -1;
     bool alone_ = false;  // on the mesh, walking alone
     NavRoute route_;      // while alone with a destination
+    glm::vec3 planFrom_{0.0f}; // where the route was planned from
     float pace_ = 0.0f;   // m/s along the route
     int slot_ = -1; // in the navigation world's list of enabled agents
     glm::vec3 destination_{0.0f};

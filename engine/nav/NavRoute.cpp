@@ -12,8 +12,8 @@
 namespace vellorin {
 
 namespace {
-constexpr int kMaxPolys = 512;
-constexpr int kMaxStraight = 1024;
+constexpr int kMaxPolys = 2048;
+constexpr int kMaxStraight = 4096;
 constexpr float kSampleSpacing = 1.0f; // m between height samples on a long stretch inside one polygon
 } // namespace
 
@@ -29,7 +29,7 @@ bool NavRoute::plan(const dtNavMeshQuery& query, const dtQueryFilter& filter, un
                     unsigned int toPoly, const glm::vec3& to) {
     clear();
     at_ = from;
-    dtPolyRef polys[kMaxPolys];
+    static thread_local dtPolyRef polys[kMaxPolys];
     int polyCount = 0;
     const dtStatus found = query.findPath(fromPoly, toPoly, &from.x, &to.x, &filter, polys, &polyCount, kMaxPolys);
     if (dtStatusFailed(found) || polyCount == 0) return false;

@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"

@@ -99,9 +99,27 @@ void RenderSystem::openFrame(World& world) {
     backend_->beginFrame({world.frameCount(), world.screen(), world.time().time, world.time().realtimeSinceStartup});
 }
 
+namespace {
+// A camera that paints the whole screen before drawing leaves nothing of the cameras drawn before it.
+bool coversScreen(const Camera& camera) {
+    if (camera.clearFlags == CameraClearFlags::Depth) return false;
+    const glm::vec4 r = camera.pixelRect();
+    const Screen& screen = camera.world().screen();
+    return r.x <= 0.0f && r.y <= 0.0f && r.x + r.z >= static_cast<float>(screen.width) &&
+           r.y + r.w >= static_cast<float>(screen.height);
+}
+} // namespace
+
 void RenderSystem::render(World& world) {
     openFrame(world);
-    for (Camera* camera : drawOrder()) draw(*camera, false);
+    const std::vector<Camera*> order = drawOrder();
+    std::size_t first = 0;
+    for (std::size_t i = order.size(); i-- > 0;)
+        if (coversScreen(*order[i])) {
+            first = i;
+            break;
+        }
+    for (std::size_t i = first; i < order.size(); ++i) draw(*order[i], false);
 }
 
 void RenderSystem::endOfFrame(World&) {

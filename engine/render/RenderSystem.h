@@ -1,7 +1,7 @@
 // The drawing service of a world. In the frame's drawing step it draws every enabled camera on an active
-// object in increasing depth (ties in creation order) through its backend, then presents at the end of the
-// frame; Camera::Render() draws one camera at once in between. Renderers, lights and scene settings join
-// its lists while they are enabled. Each camera gets the renderers whose bounds touch its view.
+// object in increasing depth (ties in creation order) through its backend, but for those a later camera that
+// paints the whole screen would hide, then presents at the end of the frame; Camera::Render() draws one camera
+// at once in between. Renderers, lights and scene settings join its lists while they are enabled. Each camera gets the renderers whose bounds touch its view.
 // Without a backend set it uses a NullRenderBackend, so headless worlds draw without set-up.
 #pragma once
 

@@ -56,7 +56,6 @@ void SceneManager::activate(std::string_view scene, StagedObjects staged) {
     world_.adopt(std::move(staged.objects));
     for (GameObject* object : persistent) world_.dontDestroyOnLoad(*object);
     if (world_.hasPrefs()) world_.prefs().flush();
-    Log::info("scene loaded: " + activeName_ + " (" + std::to_string(activeIndex_) + ")");
     world_.notifySceneLoaded();
 }
 

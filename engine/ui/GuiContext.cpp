@@ -60,7 +60,7 @@ std::vector<Ref<Component>> GuiContext::participants() const {
     for (const auto& object : world_.objects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& c : object->components())
-            if (c->enabled() && c->started()) list.emplace_back(c.get());
+            if (c->enabled() && c->started() && !c->drawsNoGui()) list.emplace_back(c.get());
     }
     return list;
 }

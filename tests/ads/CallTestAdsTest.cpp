@@ -5,6 +5,7 @@
 
 #include "ads/AdsFixture.h"
 #include "ads/CallTestAds.h"
+#include "core/MissionState.h"
 #include "engine/input/InputScript.h"
 
 namespace vellorin::testing {
@@ -14,7 +15,7 @@ namespace {
 class CallTestAdsPanel : public ::testing::Test {
 protected:
     CallTestAdsPanel() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_CONTENT_DIR)) {
-        resetMissionState();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
         AdSettings settings = AdSettings::load(VELLORIN_CONTENT_DIR "/ads");
@@ -24,7 +25,7 @@ protected:
         }
         AdLayer::of(world).configure(settings);
     }
-    ~CallTestAdsPanel() override { resetMissionState(); }
+    ~CallTestAdsPanel() override { MissionState::reset(); }
 
     void run(float seconds) {
         for (int i = static_cast<int>(seconds * 60.0f + 0.5f); i > 0; --i) world.step(1.0f / 60.0f);

@@ -12,12 +12,12 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/VocabularyCheck.h"
-#include "core/GameTypes.h"
 #include "engine/Engine.h"
 #include "engine/base/Component.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/base/World.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 
 namespace vellorin {
 namespace {

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "WorldSteps.h"
 #include "ads/adsManager.h"
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "core/OnscreenBlood.h"
 #include "enemies/PrisonerAI.h"
 #include "engine/Engine.h"
@@ -23,7 +24,7 @@
 #include "engine/kit/Gun.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
-#include "WorldSteps.h"
+#include "game/GameTypes.h"
 
 namespace vellorin::testing {
 
@@ -41,25 +42,6 @@ public:
     void Awake() override { instance = this; }
 };
 
-inline void resetMissionState() {
-    GameController::instance = nullptr;
-    GameController::isGameOver = false;
-    GameController::isMissionComplete = false;
-    GameController::isPause = false;
-    GameController::isMissionFailedUnKilled = false;
-    GameController::isMissionFailedPrisonerKilled = false;
-    GameController::prisonerDead = false;
-    GameController::PlayerHealth = 0;
-    OnscreenBlood::instance = nullptr;
-    OnscreenBlood::hitsRemaining = 0;
-    FPSInputController::firstFire = false;
-    PrisonerAI::lockBroken = false;
-    Gun::instance = nullptr;
-    Gun::gunIsZoomed = false;
-    adsManager::_instance = nullptr;
-    adsManager::init_once = true;
-}
-
 // A soldier's patrol behaviour as the alarm soldier sees it: a component to switch on and off.
 class TestPatrol : public Component {
 public:
@@ -69,14 +51,14 @@ public:
 class CoreWorld : public ::testing::Test {
 protected:
     CoreWorld() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/core")) {
-        resetMissionState();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         TypeRegistry::global().add<TestInputController>("TestInputController");
         TypeRegistry::global().add<TestGun>("TestGun");
         TypeRegistry::global().add<TestPatrol>("TestPatrol");
         world.setPrefs(&prefs);
     }
-    ~CoreWorld() override { resetMissionState(); }
+    ~CoreWorld() override { MissionState::reset(); }
 
     void step() { world.step(frame); }
     void run(float seconds) { runFor(world, seconds); }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "enemies/SoldierBehaviours.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
@@ -21,6 +21,7 @@
 #include "engine/kit/FPSInputController.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 
 namespace vellorin::activation_test {
 
@@ -49,9 +50,9 @@ protected:
         registerGameTypes(TypeRegistry::global());
         setUpWorld(world, VELLORIN_TEST_FIXTURES "/activation");
         world.setPrefs(&prefs);
-        FPSInputController::firstFire = false;
+        MissionState::reset();
     }
-    ~ActivationWorld() override { FPSInputController::firstFire = false; }
+    ~ActivationWorld() override { MissionState::reset(); }
 
     Component& patrolOf(GameObject& soldier, bool enabled = true) { return add(soldier, patrolBehaviour, enabled); }
     Component& assaultOf(GameObject& soldier, bool enabled = true) { return add(soldier, assaultBehaviour, enabled); }

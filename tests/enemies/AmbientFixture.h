@@ -7,24 +7,18 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/base/World.h"
 #include "engine/kit/FPSInputController.h"
 #include "engine/prefs/Prefs.h"
+#include "game/GameTypes.h"
 
 namespace vellorin::ambient_test {
 
 constexpr float frame = 1.0f / 60.0f;
-
-inline void clearMissionFlags() {
-    FPSInputController::firstFire = false;
-    GameController::isGameOver = false;
-    GameController::isMissionComplete = false;
-    GameController::isPause = false;
-}
 
 class AmbientWorld : public ::testing::Test {
 protected:
@@ -32,9 +26,9 @@ protected:
         registerGameTypes(TypeRegistry::global());
         setUpWorld(world, VELLORIN_TEST_FIXTURES "/ambient");
         world.setPrefs(&prefs);
-        clearMissionFlags();
+        MissionState::reset();
     }
-    ~AmbientWorld() override { clearMissionFlags(); }
+    ~AmbientWorld() override { MissionState::reset(); }
 
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / frame + 0.5f); ++i) world.step(frame);

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "WorldSteps.h"
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "enemies/DogFollowAI.h"
 #include "enemies/MissionPathMover.h"
@@ -30,7 +31,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
-#include "WorldSteps.h"
+#include "game/GameTypes.h"
 
 namespace vellorin::testing {
 namespace {
@@ -42,14 +43,9 @@ protected:
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
         prefs.setString(prefkeys::SoundOn, prefkeys::True);
-        reset();
+        MissionState::reset();
     }
-    ~KennelWorld() override { reset(); }
-    static void reset() {
-        FPSInputController::firstFire = false;
-        GameController::isGameOver = false;
-        PrisonerAI::lockBroken = false;
-    }
+    ~KennelWorld() override { MissionState::reset(); }
 
     void run(float seconds) { runFor(world, seconds); }
     template <class Done>

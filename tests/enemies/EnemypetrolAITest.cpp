@@ -56,7 +56,8 @@ TEST_F(EnemypetrolAITest, RandomPatrolWalksToEachPickedPointAndPicksAgainAtOnceW
         step();
         if (wasArmed && !p.getInDestSelection) {
             const glm::vec3 at = soldier->transform().position(), to = p.currentDest->transform().position();
-            EXPECT_LE(std::hypot(at.x - to.x, at.z - to.z), p.patrolPointDist + 1e-3f) << "in the ground plane";
+            EXPECT_LE(std::hypot(at.x - to.x, at.z - to.z), p.patrolPointDist + 1e-3f)
+                << "in the ground plane";
             reached.push_back(p.currentDest->name());
         }
         wasArmed = p.getInDestSelection;

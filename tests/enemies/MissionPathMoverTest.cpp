@@ -11,8 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "WorldSteps.h"
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "enemies/MissionPathMover.h"
 #include "enemies/TankTurretRotator.h"
 #include "engine/Engine.h"
@@ -22,7 +23,7 @@
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
-#include "WorldSteps.h"
+#include "game/GameTypes.h"
 
 namespace vellorin::testing {
 namespace {
@@ -43,10 +44,10 @@ protected:
     MissionPathMoverTest() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/pathrules")) {
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
-        GameController::isGameOver = false;
+        MissionState::reset();
         scenes.loadNow("Routes");
     }
-    ~MissionPathMoverTest() override { GameController::isGameOver = false; }
+    ~MissionPathMoverTest() override { MissionState::reset(); }
 
     GameObject& object(const std::string& name) { return activeObject(world, name); }
     // Inactive objects too.

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/GameController.h"
-#include "core/GameTypes.h"
 #include "enemies/RandomDeathAnims.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
+#include "game/GameTypes.h"
 
 namespace vellorin {
 namespace {

@@ -9,8 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "WorldSteps.h"
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
@@ -23,7 +24,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateLibrary.h"
-#include "WorldSteps.h"
+#include "game/GameTypes.h"
 
 namespace vellorin::testing {
 
@@ -31,16 +32,12 @@ namespace vellorin::testing {
 class SoldierWorld : public ::testing::Test {
 protected:
     SoldierWorld() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/soldiers")) {
-        FPSInputController::firstFire = false;
-        GameController::isGameOver = false;
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
         prefs.setString(prefkeys::SoundOn, prefkeys::True);
     }
-    ~SoldierWorld() override {
-        FPSInputController::firstFire = false;
-        GameController::isGameOver = false;
-    }
+    ~SoldierWorld() override { MissionState::reset(); }
 
     void load(const std::string& scene = "Range") {
         scenes.loadNow(scene);

@@ -12,8 +12,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "WorldSteps.h"
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
@@ -21,7 +22,7 @@
 #include "engine/kit/FPSInputController.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
-#include "WorldSteps.h"
+#include "game/GameTypes.h"
 
 namespace vellorin::testing {
 
@@ -29,18 +30,12 @@ class VehiclesWorld : public ::testing::Test {
 protected:
 
     VehiclesWorld() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, VELLORIN_TEST_FIXTURES "/vehicles")) {
-        clearFlags();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
         prefs.setString(prefkeys::SoundOn, prefkeys::True);
     }
-    ~VehiclesWorld() override { clearFlags(); }
-
-    static void clearFlags() {
-        FPSInputController::firstFire = false;
-        GameController::isGameOver = false;
-        GameController::isMissionFailedUnKilled = false;
-    }
+    ~VehiclesWorld() override { MissionState::reset(); }
 
     void load(const std::string& scene) {
         scenes.loadNow(scene);

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "ads/ScreenAds.h"
 #include "ads/adsManager.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/input/InputScript.h"
-#include "ads/ScreenAds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -32,22 +32,11 @@
 #include "frontend/LevelPlanesFuncs.h"
 #include "frontend/SelectionLevel.h"
 #include "frontend/TouchHandler.h"
+#include "game/GameTypes.h"
 
 namespace vellorin::testing {
 
 constexpr float frame = 1.0f / 60.0f;
-
-inline void resetFrontendState() {
-    LevelPlanesFuncs::clickeallowed = false;
-    LevelPlanesFuncs::isPlayClicked = false;
-    SelectionLevel::imageCount = 1;
-    TouchHandler::handler = nullptr;
-    TouchHandler::stimulateMouseTouches = false;
-    TouchHandler::desktopPlatform = true;
-    adsManager::_instance = nullptr;
-    adsManager::init_once = true;
-    AudioListener::pause = false;
-}
 
 // A copy of the game's content, made once per test run by `adjust` and removed at its end.
 template <typename Adjust>
@@ -90,7 +79,7 @@ class FrontendWorld : public ::testing::Test {
 protected:
     explicit FrontendWorld(const std::filesystem::path& content = VELLORIN_CONTENT_DIR)
         : prefs(Prefs::inMemory()), scenes(setUpWorld(world, content)) {
-        resetFrontendState();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
         ads.emplace(world);
@@ -98,7 +87,7 @@ protected:
         manager.addComponent<adsManager>();
         world.dontDestroyOnLoad(manager);
     }
-    ~FrontendWorld() override { resetFrontendState(); }
+    ~FrontendWorld() override { MissionState::reset(); }
 
     void step() { world.step(frame); }
     void run(float seconds) {

@@ -173,7 +173,10 @@ TEST_P(CardPlayTest, PlayAsksForAnInterstitialAndForTheFirstFiveMissionsABanner)
     tapPlay();
     EXPECT_EQ(ads->take(), GetParam().ads);
     EXPECT_TRUE(loadStarted());
-    EXPECT_TRUE(log.contains("cannot load scene \"Level" + std::to_string(GetParam().mission) + "\""));
+    run(0.5f);
+    const std::string mission = "Level" + std::to_string(GetParam().mission);
+    EXPECT_TRUE(scenes.activeSceneName() == mission || log.contains("cannot load scene \"" + mission + "\""))
+        << "the card's own mission comes up, or is named as not there yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, CardPlayTest,

@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "WorldSteps.h"
+#include "ads/ScreenAds.h"
 #include "ads/adsManager.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -29,7 +31,6 @@
 #include "engine/base/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "ads/ScreenAds.h"
 #include "engine/kit/AnalyticsSink.h"
 #include "engine/kit/FPSInputController.h"
 #include "engine/prefs/Prefs.h"
@@ -38,7 +39,7 @@
 #include "frontend/MenuCommon.h"
 #include "frontend/SelectionLevel.h"
 #include "frontend/menu.h"
-#include "WorldSteps.h"
+#include "game/GameTypes.h"
 
 namespace vellorin::testing {
 
@@ -78,26 +79,17 @@ private:
     fs::path root_;
 };
 
-inline void resetFrontEndState() {
-    adsManager::_instance = nullptr;
-    adsManager::init_once = true;
-    menu::firstTimeGameStart = true;
-    SelectionLevel::imageCount = 1;
-    AudioListener::pause = false;
-    FPSInputController::firstFire = false;
-}
-
 class FrontEndWorld : public ::testing::Test {
 protected:
     FrontEndWorld()
         : content({"Store", "MissionSelection"}), prefsFile(content.root() / "prefs.db"), prefs(prefsFile),
           scenes(setUpWorld(world, content.root())) {
-        resetFrontEndState();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
         ads.emplace(world);
     }
-    ~FrontEndWorld() override { resetFrontEndState(); }
+    ~FrontEndWorld() override { MissionState::reset(); }
 
     void step() { world.step(frame); }
     void run(float seconds) { runFor(world, seconds); }

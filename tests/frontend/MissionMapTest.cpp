@@ -159,6 +159,31 @@ TEST_F(MissionMapTest, TappingTheCurrentPlaceOpensItsBriefingWithPlay) {
     EXPECT_EQ(playButton().LevelSelected, "Level1");
 }
 
+// Once the mission before is won, the next mission's place is current and its Play loads that mission.
+struct NextMission {
+    int mission;
+    const char* holds; // a word of its briefing that names what the scene holds
+};
+
+class NextMissionOnTheMap : public MissionMapTest, public ::testing::WithParamInterface<NextMission> {};
+
+TEST_P(NextMissionOnTheMap, PlayOnTheCurrentPlaceLoadsItsMission) {
+    for (int n = 1; n < GetParam().mission; ++n) prefs.setString(prefkeys::levelClear(n), prefkeys::cleared);
+    open();
+    tapPlace(currentPlace(GetParam().mission));
+    EXPECT_NE(text("MissionBriefing").find(GetParam().holds), std::string::npos) << text("MissionBriefing");
+    run(0.3f);
+    play("at 0 tap \"PlayButton\"");
+    const std::string mission = "Level" + std::to_string(GetParam().mission);
+    for (int frames = 600; frames > 0 && scenes.activeSceneName() != mission; --frames) step();
+    EXPECT_EQ(scenes.activeSceneName(), mission);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, NextMissionOnTheMap,
+                         ::testing::Values(NextMission{2, "jeep"}, NextMission{3, "Villagers"}, NextMission{8, "dog"},
+                                           NextMission{9, "lock"}),
+                         [](const auto& test) { return "Mission" + std::to_string(test.param.mission); });
+
 TEST_F(MissionMapTest, TheCurrentPlacesGlideStopsAfterASecondAnOpenPlacesOnlyOnArrival) {
     clear({1, 2});
     open();

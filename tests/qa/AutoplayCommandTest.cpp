@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AutoplayBadUses,
     ::testing::Values(
         BadUse{"UnknownMode", {"--headless", "--scene", "Level1", "--content", mission, "--autoplay=bogus"}, 2,
-               "--autoplay takes no value, =idle, =careless or =watch, not \"bogus\""},
+               "--autoplay takes no value, =idle, =careless, =watch, =human or =campaign, not \"bogus\""},
         BadUse{"SceneWithoutAMission", {"--headless", "--scene", "Sample", "--content", noMission, "--autoplay"}, 1,
                "\"Sample\" has no GameController"},
         // Nobody in the fixture hurts a player who never fires.

@@ -1,6 +1,7 @@
 // The QA bot on the fixture mission, in process: it wins by sight and touch (heads first, bodies when careless),
 // uses kits only when it may, walks through the first-play help, keeps off the screen when idle, and the input it
 // made replays the same run frame for frame without it.
+#include "core/MissionState.h"
 #include "scenario/MissionWorld.h"
 
 #include <functional>
@@ -88,7 +89,7 @@ TEST_F(MissionBotTest, TheSeedPicksTheOrderOfTheKills) {
         Prefs save = Prefs::inMemory();
         setUpWorld(other, missionContent);
         other.setPrefs(&save);
-        resetMissionState();
+        MissionState::reset();
         MissionBot::install(other, BotMode::Default, seed);
         SceneManager::of(other).loadNow("Level1");
         std::vector<std::string> order;
@@ -227,7 +228,7 @@ TEST_F(MissionBotTest, ARecordedBotRunReplaysFrameForFrame) {
     replay.setPrefs(&save);
     save.setInt(prefkeys::TotalCash, 0);
     save.setInt(prefkeys::ArmourEquipped, 10);
-    resetMissionState();
+    MissionState::reset();
     MissionWatch& replayed = MissionWatch::of(replay);
     SceneManager::of(replay).loadNow("Level1");
     ASSERT_TRUE(InputScript::of(replay).play(recording, "recording"));

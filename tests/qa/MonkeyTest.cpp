@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/adsManager.h"
 #include "core/CoreFixture.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
+#include "game/GameTypes.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/TypeRegistry.h"
@@ -22,7 +22,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/BuildOrder.h"
 #include "engine/scene/SceneManager.h"
-#include "store/rotater.h"
 #include "WorldSteps.h"
 
 namespace vellorin::testing {
@@ -91,10 +90,7 @@ private:
 class MonkeyRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MonkeyRun, NothingBreaksWhereverTheTouchesLead) {
-    resetMissionState();
-    adsManager::_instance = nullptr;
-    adsManager::init_once = true;
-    rotater::instance = nullptr;
+    MissionState::reset();
     LogCapture log;
     Prefs prefs = Prefs::inMemory();
     World world(monkeySeed());
@@ -111,9 +107,7 @@ TEST_P(MonkeyRun, NothingBreaksWhereverTheTouchesLead) {
         monkey.act();
         ASSERT_NO_THROW(world.step(frame)) << "frame " << i << " of " << GetParam();
     }
-    resetMissionState();
-    adsManager::_instance = nullptr;
-    rotater::instance = nullptr;
+    MissionState::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyRun, ::testing::ValuesIn(everyScene()),

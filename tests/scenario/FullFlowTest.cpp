@@ -1,12 +1,14 @@
 // The whole game as one headless run of the binary on a fresh save: the splash's consent, the main menu, the
 // store, the mission map, the first mission won by the QA bot, and the map again with the second mission now the
-// current one. The script (tests/fixtures/flow/flow.script) taps what a player taps on the way.
+// current one; and the longer walk on one save through the first five missions, each opened from the map and won
+// by the bot. The scripts (tests/fixtures/flow/) tap what a player taps on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <regex>
 
+#include "ReleaseSuite.h"
 #include "app/BinaryRun.h"
 #include "engine/kit/AnalyticsSink.h"
 
@@ -49,6 +51,40 @@ TEST(FullFlowTest, FromTheSplashThroughTheFirstMissionBackToTheMapWithTheSecondO
         EXPECT_TRUE(std::any_of(analytics.events.begin(), analytics.events.end(),
                                 [&](const AnalyticsEvent& e) { return e.name == event; }))
             << event;
+    fs::remove_all(dir);
+}
+
+// Every soldier the sniper can reach in missions 1 to 5.
+constexpr int killsInMissions1To5 = 6 + 9 + 8 + 13 + 7;
+
+TEST(FullFlowTest, FromTheSplashThroughTheFirstFiveMissionsOnOneSave) {
+    VELLORIN_RELEASE_SUITE_ONLY();
+    const fs::path dir = app_test::scratchDir("full-flow-five");
+    const std::string save = (dir / "save").string();
+    const Outcome run = runVellorin({"--headless", "--scene", "Splash", "--script",
+                                     VELLORIN_TEST_FIXTURES "/flow/missions.script", "--autoplay", "--seconds", "400",
+                                     "--data-dir", save, "--inspect", "Level6", "--inspect", "RadarBlinker"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("scene: MissionSelection (12)\n"), std::string::npos) << run.out;
+    EXPECT_EQ(positionOf(run.out, "RadarBlinker"), positionOf(run.out, "Level6")) << "the blinker marks mission 6";
+
+    const auto pref = [&](const std::string& key) { return app_test::run({"prefs", "get", key, "--data-dir", save}).out; };
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(pref("level" + std::to_string(n) + "Clear"), "true\n") << "mission " << n;
+    EXPECT_EQ(pref("level6Clear"), "false\n");
+    const AnalyticsRead analytics = readAnalytics(dir / "save" / analyticsFileName);
+    ASSERT_EQ(analytics.error, "");
+    for (int n = 1; n <= 5; ++n) {
+        const std::string event = "Mission" + std::to_string(n) + "Completed";
+        EXPECT_TRUE(std::any_of(analytics.events.begin(), analytics.events.end(),
+                                [&](const AnalyticsEvent& e) { return e.name == event; }))
+            << event;
+    }
+    // The run ends with the last mission's result; the save holds the coins of all five, 30 a kill and 300 a win.
+    const std::regex last("\nresult: victory kills=7 shots=[0-9]+ seconds=[0-9.]+ cash=([0-9]+)\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, last)) << run.out;
+    EXPECT_EQ(m[1].str(), std::to_string(30 * killsInMissions1To5 + 5 * 300));
+    EXPECT_EQ(pref("TotalCash"), m[1].str() + "\n");
     fs::remove_all(dir);
 }
 

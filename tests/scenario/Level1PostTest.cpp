@@ -78,7 +78,7 @@ TEST_F(Level1PostTest, BeforeTheShotThePatrollerReachesHisPointsAndWaitsThere) {
             ++arrivals;
             EXPECT_TRUE(patroller.getComponent<NavMeshAgent>()->isStopped);
             EXPECT_LE(acrossGround(patroller.transform().position(), ai.currentDest->transform().position()),
-                      ai.patrolPointDist + 0.05f);
+                      ai.patrolPointDist + 1e-3f);
         }
         wasWalking = ai.getInDestSelection;
     }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "ads/adsManager.h"
 #include "engine/kit/AdLayer.h"
 #include "engine/kit/AdSettings.h"
 
@@ -18,14 +17,7 @@ constexpr float shippedVideoSeconds = 15.0f;
 
 class Level1ResultTest : public MissionWorld {
 protected:
-    Level1ResultTest() : MissionWorld(VELLORIN_CONTENT_DIR) {
-        adsManager::_instance = nullptr;
-        adsManager::init_once = true;
-    }
-    ~Level1ResultTest() override {
-        adsManager::_instance = nullptr;
-        adsManager::init_once = true;
-    }
+    Level1ResultTest() : MissionWorld(VELLORIN_CONTENT_DIR) {}
 
     // The splash brings the ad manager, which starts the networks on the shipped settings (the rewarded
     // video's ending changed when asked); then the mission, past its briefing, as a returning player.

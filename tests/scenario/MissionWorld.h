@@ -16,6 +16,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "core/CoreFixture.h"
+#include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "engine/input/InputScript.h"
 #include "engine/kit/PlayerMotor.h"
@@ -31,19 +32,19 @@ protected:
     // Any content folder whose "Level1" carries the real player rig; the mission fixture by default.
     explicit MissionWorld(const std::string& content = missionContent)
         : prefs(Prefs::inMemory()), scenes(setUpWorld(world, content)) {
-        resetMissionState();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
     }
-    ~MissionWorld() override { resetMissionState(); }
+    ~MissionWorld() override { MissionState::reset(); }
 
-    // Starts "Level1" with these stored settings and runs its first frame.
-    void start(int armour) {
+    // Starts the mission scene ("Level1" unless named) with these stored settings and runs its first frame.
+    void start(int armour, const std::string& scene = "Level1") {
         prefs.setInt(prefkeys::TotalCash, 0);
         prefs.setInt(prefkeys::ArmourEquipped, armour);
         prefs.setInt(prefkeys::GunEquipped, 0);
         prefs.setString(prefkeys::SoundOn, prefkeys::True);
-        scenes.loadNow("Level1");
+        scenes.loadNow(scene);
         step();
     }
 

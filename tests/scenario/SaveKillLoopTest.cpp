@@ -19,7 +19,7 @@
 
 #include "ads/adsManager.h"
 #include "core/CoreFixture.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
@@ -29,9 +29,9 @@
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 #include "qa/MissionBot.h"
 #include "qa/MissionWatch.h"
-#include "store/rotater.h"
 #include "WorldSteps.h"
 
 namespace vellorin::testing {
@@ -194,10 +194,7 @@ void idle(World&, std::mt19937&) {}
 
 // The parent's side, itself run in a child of the test so the game's process-wide state starts clean.
 Figures playAndKill(const Play& play, std::uint64_t seed, const fs::path& dir) {
-    resetMissionState();
-    adsManager::_instance = nullptr;
-    adsManager::init_once = true;
-    rotater::instance = nullptr;
+    MissionState::reset();
     LogCapture quiet; // the bot and the shopper narrate; only the kills are the question here
     World world(seed);
     Prefs memory = Prefs::inMemory();

@@ -14,7 +14,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
@@ -26,6 +26,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 #include "sniper/myActionCam.h"
 
 namespace vellorin::bulletcam_test {
@@ -41,25 +42,14 @@ inline ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3&
                                          << expected.z << ")";
 }
 
-inline void resetSharedState() {
-    GameController::instance = nullptr;
-    GameController::isGameOver = GameController::isMissionComplete = GameController::isPause = false;
-    GameController::isMissionFailedUnKilled = GameController::isMissionFailedPrisonerKilled = false;
-    GameController::prisonerDead = false;
-    FPSInputController::firstFire = false;
-    AudioListener::pause = false;
-    Gun::instance = nullptr;
-    Gun::gunIsZoomed = false;
-}
-
 class BulletCamFixture : public ::testing::Test {
 protected:
     BulletCamFixture() {
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
-        resetSharedState();
+        MissionState::reset();
     }
-    ~BulletCamFixture() override { resetSharedState(); }
+    ~BulletCamFixture() override { MissionState::reset(); }
 
     void load(const char* scene) {
         scenes.loadNow(scene);

@@ -5,9 +5,10 @@
 #include <functional>
 
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "enemies/PrisonerAI.h"
 #include "engine/kit/BulletKitFixture.h"
+#include "game/GameTypes.h"
 #include "sniper/Hit_Body.h"
 
 namespace vellorin::hits_test {
@@ -17,13 +18,9 @@ protected:
     void SetUp() override {
         BulletKitFixture::SetUp();
         registerGameTypes(TypeRegistry::global());
-        GameController::isMissionComplete = false;
-        PrisonerAI::lockBroken = false;
+        MissionState::reset();
     }
-    void TearDown() override {
-        GameController::isMissionComplete = false;
-        PrisonerAI::lockBroken = false;
-    }
+    void TearDown() override { MissionState::reset(); }
 
     GameObject& object(const char* name) {
         GameObject* o = world.find(name);

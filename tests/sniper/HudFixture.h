@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/ScreenAds.h"
 #include "ads/adsManager.h"
 #include "core/GameController.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -25,7 +26,6 @@
 #include "engine/base/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "ads/ScreenAds.h"
 #include "engine/kit/FPSInputController.h"
 #include "engine/kit/Gun.h"
 #include "engine/kit/GunHanddle.h"
@@ -34,6 +34,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
 #include "sniper/ImpFunctions.h"
 
 namespace vellorin::testing {
@@ -43,23 +44,12 @@ protected:
     static constexpr float frame = 1.0f / 60.0f;
 
     HudFixture() {
-        resetSharedState();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
         ads.emplace(world);
     }
-    ~HudFixture() override { resetSharedState(); }
-
-    static void resetSharedState() {
-        GameController::isGameOver = GameController::isMissionComplete = GameController::isPause = false;
-        FPSInputController::firstFire = false;
-        Gun::instance = nullptr;
-        Gun::gunIsZoomed = false;
-        ImpFunctions::instance = nullptr;
-        adsManager::_instance = nullptr;
-        adsManager::init_once = true;
-        AudioListener::pause = false;
-    }
+    ~HudFixture() override { MissionState::reset(); }
 
     // Loads `scene` with the equipped gun and armour; its components are awake but have not run yet.
     void load(const std::string& scene = "Level1", int gun = 0, int armour = 10, const char* sound = "True") {

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/ScreenAds.h"
 #include "ads/adsManager.h"
-#include "core/GameTypes.h"
+#include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -25,12 +26,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/input/InputScript.h"
-#include "ads/ScreenAds.h"
 #include "engine/kit/AnalyticsSink.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "game/GameTypes.h"
 #include "store/StoreController.h"
 #include "store/rotater.h"
 
@@ -71,23 +72,17 @@ private:
     std::filesystem::path root_;
 };
 
-inline void resetStoreShared() {
-    adsManager::_instance = nullptr;
-    adsManager::init_once = true;
-    rotater::instance = nullptr;
-}
-
 class StoreWorld : public ::testing::Test {
 protected:
     StoreWorld() : prefs(Prefs::inMemory()), scenes(setUpWorld(world, StoreContent::root())) {
-        resetStoreShared();
+        MissionState::reset();
         registerGameTypes(TypeRegistry::global());
         world.setPrefs(&prefs);
         ads.emplace(world);
         world.createObject("AdsManager").addComponent<adsManager>();
         ads->clear(); // the networks' start-up requests
     }
-    ~StoreWorld() override { resetStoreShared(); }
+    ~StoreWorld() override { MissionState::reset(); }
 
     // Loads the store and runs its first frame.
     void open() {

@@ -22,9 +22,9 @@ namespace {
 constexpr float frame = 0.125f; // exact in binary, so times add up without rounding
 
 // Counts the messages a clip sends to its object.
-class Probe : public Component {
+class ClipProbe : public Component {
 public:
-    static void describe(Describe<Probe>& d) { d.op<&Probe::Hit>("Hit").op<&Probe::Mark>("Mark"); }
+    static void describe(Describe<ClipProbe>& d) { d.op<&ClipProbe::Hit>("Hit").op<&ClipProbe::Mark>("Mark"); }
     std::vector<int> hits;
     int marks = 0;
     void Hit(int value) { hits.push_back(value); }
@@ -43,7 +43,7 @@ class AnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerAnimTypes(TypeRegistry::global());
-        TypeRegistry::global().add<Probe>("Probe");
+        TypeRegistry::global().add<ClipProbe>("ClipProbe");
         root = &world.createObject("Soldier");
         part = &world.createObject("Part");
         part->transform().setParent(&root->transform());
@@ -274,12 +274,12 @@ TEST_F(AnimationTest, PartsDeepInTheHierarchyAreFoundByPath) {
 }
 
 TEST_F(AnimationTest, SwitchKeysAndEventsTakeEffectAsPlaybackPassesThem) {
-    Probe& probe = root->addComponent<Probe>();
+    ClipProbe& probe = root->addComponent<ClipProbe>();
     GameObject& flash = world.createObject("Flash");
     flash.transform().setParent(&root->transform());
     auto clip = std::make_shared<AnimationClip>(AnimationClip{.name = "fire", .length = 0.5f, .wrapMode = WrapMode::Loop});
     clip->addSwitchKeys("Flash", "", {{0.0f, false}, {0.25f, true}});
-    clip->addSwitchKeys("", "Probe", {{0.375f, false}});
+    clip->addSwitchKeys("", "ClipProbe", {{0.375f, false}});
     clip->addEvent(0.0f, "Hit", 7).addEvent(0.25f, "Mark");
     anim->AddClip(clip);
     anim->Play("fire");
@@ -349,7 +349,7 @@ TEST_F(AnimationTest, SceneFieldsNameClipsAndTheDefaultPlaysWhenTheObjectStarts)
     EXPECT_TRUE(loaded.IsPlaying("sway"));
     steps(2);
     EXPECT_FLOAT_EQ(leaf.transform().localPosition().x, 0.25f);
-    EXPECT_EQ(type.field("clips")->encode(loaded), (nlohmann::json{"sway", "rest"}));
+    EXPECT_EQ(type.field("clips")->encoded(loaded), (nlohmann::json{"sway", "rest"}));
 
     LogCapture log;
     EXPECT_FALSE(type.field("clip")->decode(loaded, "noSuchClip", ctx));

@@ -204,7 +204,7 @@ TEST_F(AnimatorTest, StatesComeFromSceneFields) {
     EXPECT_EQ(animator->states[0].speed, 2.0f);
     EXPECT_EQ(animator->states[0].next, "Rest");
     EXPECT_FALSE(animator->states[1].clip);
-    EXPECT_EQ(field.encode(*animator), states);
+    EXPECT_EQ(field.encoded(*animator), states);
 
     struct Bad {
         const char* json;

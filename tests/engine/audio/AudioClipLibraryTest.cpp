@@ -149,7 +149,7 @@ TEST_F(AudioClipLibraryTest, SceneClipFieldsAreSoundNames) {
     FieldProbe probe(world);
     EXPECT_TRUE(field->decode(source, "engine", probe));
     EXPECT_EQ(source.clip, library().get("engine"));
-    EXPECT_EQ(field->encode(source), "engine");
+    EXPECT_EQ(field->encoded(source), "engine");
 
     EXPECT_FALSE(field->decode(source, "horn", probe));
     EXPECT_FALSE(field->decode(source, 4, probe));

@@ -17,6 +17,7 @@
 #include "engine/kit/KitSpawn.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameRules.h"
 
 namespace vellorin::hits_test {
 
@@ -45,6 +46,7 @@ class BulletKitFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         registerBulletKitTypes(TypeRegistry::global());
+        installGameRules();
         TypeRegistry::global().add<BulletWatch>("BulletWatch");
         world.setPrefs(&prefs);
         setUpWorld(world, VELLORIN_TEST_FIXTURES "/hits");

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/GameController.h"
+#include "core/MissionState.h"
 #include "engine/Engine.h"
 #include "engine/base/World.h"
 #include "engine/input/Input.h"
@@ -22,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameRules.h"
 
 namespace vellorin::testing {
 
@@ -61,6 +62,7 @@ protected:
 
     RifleFixture() {
         registerWeaponKitTypes(TypeRegistry::global());
+        installGameRules();
         TypeRegistry::global().add<FirstFireProbe>("FirstFireProbe");
         TypeRegistry::global().add<ProbePathMover>("ProbePathMover");
         TypeRegistry::global().add<OtherProbe>("OtherProbe");
@@ -70,16 +72,9 @@ protected:
             if (name == "ui/crosshair") return glm::vec2(40.0f, 30.0f);
             return std::nullopt;
         });
-        resetSharedState();
+        MissionState::reset();
     }
-    ~RifleFixture() override { resetSharedState(); }
-
-    static void resetSharedState() {
-        FPSInputController::firstFire = false;
-        Gun::instance = nullptr;
-        Gun::gunIsZoomed = false;
-        GameController::isPause = GameController::isMissionComplete = GameController::isGameOver = false;
-    }
+    ~RifleFixture() override { MissionState::reset(); }
 
     // Starts `scene` with the equipped gun and the stored bullets, and runs its first frame.
     void start(const std::string& scene, int equipped = 0, int stored = 50, const std::string& sound = "False") {

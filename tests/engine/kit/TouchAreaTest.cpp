@@ -3,6 +3,9 @@
 // on, drawn 1.1 times as large while held.
 #include "RifleFixture.h"
 
+#include "core/GameController.h"
+#include "engine/kit/KitRules.h"
+
 #include <algorithm>
 
 namespace vellorin::testing {
@@ -58,6 +61,32 @@ TEST_P(HiddenButtonTest, ButtonsAreHiddenWhileTheMissionIsNotInPlay) {
     EXPECT_EQ(button("ui/aim"), nullptr);
     EXPECT_EQ(button("ui/move"), nullptr);
     EXPECT_NE(button("ui/crosshair"), nullptr) << "only the touch buttons go";
+}
+
+// The kit by itself, with nothing handed over by the game: its buttons stay, a press raises only the
+// first-shot flag, and nothing stored is read or written.
+class KitAloneTest : public TouchAreaTest {
+protected:
+    void SetUp() override { KitRules::current() = KitRules{}; }
+    void TearDown() override { installGameRules(); }
+};
+
+TEST_F(KitAloneTest, ButtonsStayAndAShotTouchesNothingStored) {
+    start("Level1", 1, 3, "True");
+    step();
+    GameController::isPause = true;
+    step();
+    EXPECT_NE(button("ui/fire"), nullptr) << "the mission's pause is the game's business";
+    const int loaded = gun().chamber;
+    input.touchDown(0, centreOf("FireArea"));
+    step();
+    input.touchUp(0, centreOf("FireArea"));
+    step();
+    EXPECT_TRUE(FPSInputController::firstFire);
+    EXPECT_EQ(gun().chamber, loaded - 1);
+    EXPECT_EQ(storedBullets(), 3) << "neither raised to a mission minimum nor spent";
+    EXPECT_EQ(object("ImpFunctions").getComponent<FirstFireProbe>()->calls, 0);
+    EXPECT_FALSE(object("ClimbingSlodier").getComponent<ProbePathMover>()->enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(States, HiddenButtonTest,

@@ -47,7 +47,7 @@ TEST_P(NavMeshAgentTest, WalksAroundAnObstacleAndHaltsWithinItsStoppingDistance)
         return true;
     });
     const float left = flatDistance(a.transform().position(), goal);
-    EXPECT_LE(left, 1.5f + 0.05f);
+    EXPECT_LE(left, 1.5f) << "it halts within its stopping distance, as arrival tests count it";
     EXPECT_GE(left, 1.0f) << "it should halt at its stopping distance, not walk on to the point";
     EXPECT_GT(travelled, 16.0f * 1.4f) << "the way round the wall is far longer than the straight line";
     EXPECT_LT(glm::length(a.velocity()), 0.01f);

@@ -23,8 +23,8 @@ protected:
 };
 
 TEST_P(ColliderPointerTest, DeliversPressReleaseAndButtonToThePressedObject) {
-    Probe& a = box("A", {-3, 0, 0}).gameObject().addComponent<Probe>();
-    Probe& b = box("B", {3, 0, 0}).gameObject().addComponent<Probe>();
+    PhysicsProbe& a = box("A", {-3, 0, 0}).gameObject().addComponent<PhysicsProbe>();
+    PhysicsProbe& b = box("B", {3, 0, 0}).gameObject().addComponent<PhysicsProbe>();
     ColliderPointer& pointer = ColliderPointer::of(world);
 
     pointer.press(rayAt(GetParam().pressOn));
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PointerCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ColliderPointerTest, PressAndReleaseWithinOneFrameKeepTheirOrder) {
-    Probe& a = box("A", {-3, 0, 0}).gameObject().addComponent<Probe>();
+    PhysicsProbe& a = box("A", {-3, 0, 0}).gameObject().addComponent<PhysicsProbe>();
     ColliderPointer& pointer = ColliderPointer::of(world);
     pointer.press(rayAt("A"));
     pointer.release(rayAt("A"));
@@ -60,7 +60,7 @@ TEST_F(ColliderPointerTest, PressAndReleaseWithinOneFrameKeepTheirOrder) {
 }
 
 TEST_F(ColliderPointerTest, AnObjectSwitchedOffWhileHeldHearsNothingMore) {
-    Probe& a = box("A", {-3, 0, 0}).gameObject().addComponent<Probe>();
+    PhysicsProbe& a = box("A", {-3, 0, 0}).gameObject().addComponent<PhysicsProbe>();
     ColliderPointer& pointer = ColliderPointer::of(world);
     pointer.press(rayAt("A"));
     world.step(frame);

@@ -15,10 +15,10 @@ class ContactTest : public PhysicsFixture {};
 TEST_F(ContactTest, ATriggerEntryReachesTheVolumeAndWhatEnteredIt) {
     BoxCollider& volume = box("WakeZone", {0, 0, 0}, glm::vec3(4.0f));
     volume.isTrigger = true;
-    Probe& zone = volume.gameObject().addComponent<Probe>();
+    PhysicsProbe& zone = volume.gameObject().addComponent<PhysicsProbe>();
     Rigidbody& crate = ball("Crate", {0, 6, 0}, 0.5f);
-    Probe& falling = crate.gameObject().addComponent<Probe>();
-    box("Solid", {20, 0, 0}).gameObject().addComponent<Probe>();
+    PhysicsProbe& falling = crate.gameObject().addComponent<PhysicsProbe>();
+    box("Solid", {20, 0, 0}).gameObject().addComponent<PhysicsProbe>();
 
     run(0.5f);
     EXPECT_TRUE(zone.heard.empty()) << "not there yet";
@@ -26,13 +26,13 @@ TEST_F(ContactTest, ATriggerEntryReachesTheVolumeAndWhatEnteredIt) {
     EXPECT_EQ(zone.heard, (std::vector<std::string>{"trigger:Crate"}));
     EXPECT_EQ(falling.heard, (std::vector<std::string>{"trigger:WakeZone"}));
     EXPECT_LT(crate.transform().position().y, -3.0f) << "a trigger does not stop anything";
-    EXPECT_TRUE(world.find("Solid")->getComponent<Probe>()->heard.empty());
+    EXPECT_TRUE(world.find("Solid")->getComponent<PhysicsProbe>()->heard.empty());
 }
 
 TEST_F(ContactTest, AKinematicBodyMovedIntoAStaticTriggerEntersIt) {
     BoxCollider& volume = box("WakeZone", {0, 0, 10}, glm::vec3(2.0f));
     volume.isTrigger = true;
-    Probe& zone = volume.gameObject().addComponent<Probe>();
+    PhysicsProbe& zone = volume.gameObject().addComponent<PhysicsProbe>();
     GameObject& soldier = object("Soldier", {0, 0, 0});
     soldier.addComponent<CapsuleCollider>();
     soldier.addComponent<Rigidbody>().isKinematic = true;
@@ -48,16 +48,16 @@ TEST_F(ContactTest, AKinematicBodyMovedIntoAStaticTriggerEntersIt) {
 
 TEST_F(ContactTest, CollisionsReachTheColliderObjectAndItsBodyObjectOnce) {
     BoxCollider& ground = box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    Probe& groundProbe = ground.gameObject().addComponent<Probe>();
+    PhysicsProbe& groundProbe = ground.gameObject().addComponent<PhysicsProbe>();
     GameObject& root = object("Soldier", {0, 2, 0});
     root.addComponent<Rigidbody>();
-    Probe& rootProbe = root.addComponent<Probe>();
+    PhysicsProbe& rootProbe = root.addComponent<PhysicsProbe>();
     GameObject& foot = world.createObject("Foot");
     foot.transform().setParent(&root.transform(), false);
     foot.transform().setLocalPosition({0, -1, 0});
     foot.addComponent<BoxCollider>();
-    Probe& footProbe = foot.addComponent<Probe>();
-    Probe& asleep = foot.addComponent<Probe>();
+    PhysicsProbe& footProbe = foot.addComponent<PhysicsProbe>();
+    PhysicsProbe& asleep = foot.addComponent<PhysicsProbe>();
     asleep.setEnabled(false);
 
     run(2.0f);
@@ -77,30 +77,30 @@ TEST_F(ContactTest, CollisionsReachTheColliderObjectAndItsBodyObjectOnce) {
 TEST_F(ContactTest, EachPartOfABodyEntersATriangleMeshOnItsOwn) {
     auto& terrain = object("Terrain", {0, 0, 0}).addComponent<MeshCollider>();
     terrain.setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
-    Probe& ground = terrain.gameObject().addComponent<Probe>();
+    PhysicsProbe& ground = terrain.gameObject().addComponent<PhysicsProbe>();
     GameObject& cart = object("Cart", {0, 3, 0});
     cart.addComponent<Rigidbody>();
-    std::vector<Probe*> wheels;
+    std::vector<PhysicsProbe*> wheels;
     for (const char* side : {"Left", "Right"}) {
         GameObject& wheel = world.createObject(side);
         wheel.transform().setParent(&cart.transform(), false);
         wheel.transform().setLocalPosition({side[0] == 'L' ? -1.0f : 1.0f, 0, 0});
         wheel.addComponent<SphereCollider>().radius = 0.5f;
-        wheels.push_back(&wheel.addComponent<Probe>());
+        wheels.push_back(&wheel.addComponent<PhysicsProbe>());
     }
     run(2.0f);
     std::vector<std::string> parts;
     for (const Collision& c : ground.collisions) parts.push_back(c.collider->gameObject().name());
     std::sort(parts.begin(), parts.end());
     EXPECT_EQ(parts, (std::vector<std::string>{"Left", "Right"}));
-    for (Probe* wheel : wheels) EXPECT_EQ(wheel->heard, (std::vector<std::string>{"collision:Terrain"}));
+    for (PhysicsProbe* wheel : wheels) EXPECT_EQ(wheel->heard, (std::vector<std::string>{"collision:Terrain"}));
     EXPECT_NEAR(cart.transform().position().y, 0.5f, 0.02f);
 }
 
 TEST_F(ContactTest, ABouncingPairEntersAgainOnlyAfterSeparating) {
     box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     Rigidbody& crate = ball("Crate", {0, 3, 0}, 0.5f);
-    Probe& probe = crate.gameObject().addComponent<Probe>();
+    PhysicsProbe& probe = crate.gameObject().addComponent<PhysicsProbe>();
     run(1.5f);
     ASSERT_EQ(probe.heard.size(), 1u);
     crate.setVelocity({0, 6, 0});
@@ -119,13 +119,13 @@ public:
 
 TEST_F(ContactTest, ReceiversGoneBeforeTheirTurnAreSkipped) {
     std::vector<std::string> journal;
-    Probe::journal = &journal;
+    PhysicsProbe::journal = &journal;
     BoxCollider& ground = box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     ground.gameObject().addComponent<SceneClearer>();
-    ground.gameObject().addComponent<Probe>();
+    ground.gameObject().addComponent<PhysicsProbe>();
     Rigidbody& crate = ball("Crate", {0, 1, 0}, 0.5f);
     crate.gameObject().addComponent<SceneClearer>();
-    crate.gameObject().addComponent<Probe>();
+    crate.gameObject().addComponent<PhysicsProbe>();
     run(1.0f);
     EXPECT_EQ(world.find("Ground"), nullptr);
     EXPECT_TRUE(journal.empty()) << "each probe came after a clearer on its object";

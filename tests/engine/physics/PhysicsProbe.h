@@ -19,9 +19,9 @@ namespace vellorin::testing {
 
 constexpr float frame = 1.0f / 60.0f;
 
-class Probe : public Component {
+class PhysicsProbe : public Component {
 public:
-    static void describe(Describe<Probe>&) {}
+    static void describe(Describe<PhysicsProbe>&) {}
 
     std::vector<std::string> heard;   // "collision:Wall", "trigger:Bullet", "down", ...
     std::vector<Collision> collisions; // copies of what OnCollisionEnter received
@@ -46,9 +46,9 @@ class PhysicsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         registerPhysicsTypes(TypeRegistry::global());
-        TypeRegistry::global().add<Probe>("Probe");
+        TypeRegistry::global().add<PhysicsProbe>("PhysicsProbe");
     }
-    void TearDown() override { Probe::journal = nullptr; }
+    void TearDown() override { PhysicsProbe::journal = nullptr; }
 
     PhysicsWorld& physics() { return PhysicsWorld::of(world); }
 

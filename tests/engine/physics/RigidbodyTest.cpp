@@ -59,9 +59,9 @@ class EnemyBulletTest : public RigidbodyTest, public ::testing::WithParamInterfa
 TEST_P(EnemyBulletTest, TravelsAndItsContactReachesBothObjects) {
     const float factor = GetParam();
     BoxCollider& wall = box("Wall", {0, 0, 30}, {20, 20, 0.2f});
-    Probe& wallProbe = wall.gameObject().addComponent<Probe>();
+    PhysicsProbe& wallProbe = wall.gameObject().addComponent<PhysicsProbe>();
     Rigidbody& bullet = ball("Bullet", {0, 0, 0}, 0.05f);
-    Probe& bulletProbe = bullet.gameObject().addComponent<Probe>();
+    PhysicsProbe& bulletProbe = bullet.gameObject().addComponent<PhysicsProbe>();
     bullet.AddForce(glm::vec3(0, 0, 1) * factor);
 
     world.step(frame);

@@ -62,13 +62,15 @@ protected:
 };
 
 TEST_F(RenderSystemTest, EnabledCamerasAreDrawnInDepthOrderOncePerFrame) {
-    camera("Scope", 2);
+    camera("Scope", 2).clearFlags = CameraClearFlags::Depth; // drawn over what is below
     camera("World", -1);
     Camera& off = camera("Disabled", 0);
     off.setEnabled(false);
+    off.clearFlags = CameraClearFlags::Depth;
     Camera& hidden = camera("Inactive", 0);
     hidden.gameObject().setActive(false);
-    camera("SameDepthLater", 2);
+    hidden.clearFlags = CameraClearFlags::Depth;
+    camera("SameDepthLater", 2).clearFlags = CameraClearFlags::Depth;
     EXPECT_EQ(drawn().cameraNames(), (Names{"World", "Scope", "SameDepthLater"}));
     off.setEnabled(true);
     hidden.gameObject().setActive(true);
@@ -77,8 +79,21 @@ TEST_F(RenderSystemTest, EnabledCamerasAreDrawnInDepthOrderOncePerFrame) {
     EXPECT_EQ(backend().camerasDrawn(), 8u);
 }
 
+TEST_F(RenderSystemTest, CamerasHiddenByALaterOneThatPaintsTheWholeScreenAreNotDrawn) {
+    camera("Map", -2);
+    camera("World", -1);
+    Camera& corner = camera("Mirror", 0);
+    corner.rect = {0.0f, 0.0f, 0.5f, 0.5f}; // paints only its corner
+    Camera& overlay = camera("Hud", 1);
+    overlay.clearFlags = CameraClearFlags::Depth;
+    EXPECT_EQ(drawn().cameraNames(), (Names{"World", "Mirror", "Hud"}));
+    camera("Menu", 3).clearFlags = CameraClearFlags::SolidColor;
+    EXPECT_EQ(drawn().cameraNames(), (Names{"Menu"}));
+}
+
 TEST_F(RenderSystemTest, DestroyedCamerasStopBeingDrawn) {
     Camera& gone = camera("Bullet", 5);
+    gone.clearFlags = CameraClearFlags::Depth;
     camera("World", 0);
     EXPECT_EQ(drawn().cameraNames(), (Names{"World", "Bullet"}));
     gone.gameObject().destroy();

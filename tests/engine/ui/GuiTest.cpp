@@ -45,6 +45,30 @@ public:
 // GUI coordinates have their origin top left; touches bottom left. (150, 150) on the GUI is (150, 450) here.
 constexpr glm::vec2 onButton{150, 450};
 
+// A component with no GUI of its own.
+class Quiet : public Component {
+public:
+    static void describe(Describe<Quiet>&) {}
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST_F(GuiTest, ComponentsWithoutAGuiOfTheirOwnAreLeftOutOfLaterPasses) {
+    GameObject& soldier = world.createObject("soldier");
+    auto& quiet = soldier.addComponent<Quiet>();
+    auto& button = soldier.addComponent<GuiButton>();
+    step();
+    EXPECT_TRUE(quiet.drawsNoGui());
+    EXPECT_FALSE(button.drawsNoGui());
+    input.touchDown(0, onButton);
+    step();
+    input.touchUp(0, onButton);
+    step();
+    EXPECT_EQ(button.clicks, 1) << "a GUI component keeps its passes";
+    EXPECT_EQ(button.passes, 5);
+    EXPECT_EQ(quiet.updates, 3) << "and the others their frames";
+}
+
 TEST_F(GuiTest, GuiButtonAnswersTrueOnceForAPressAndReleaseOverIt) {
     auto& b = world.createObject("fire").addComponent<GuiButton>();
     step();
@@ -204,15 +228,15 @@ TEST_F(GuiTest, ComponentsMadeDuringAFrameGetTheirFirstGuiPassAfterTheirStart) {
             ++passes;
         }
     };
-    class Spawner : public Component {
+    class LateGuiSpawner : public Component {
     public:
-        static void describe(Describe<Spawner>&) {}
+        static void describe(Describe<LateGuiSpawner>&) {}
         Late* late = nullptr;
         void Update() override {
             if (!late) late = &world().createObject("late").addComponent<Late>();
         }
     };
-    auto& spawner = world.createObject("spawner").addComponent<Spawner>();
+    auto& spawner = world.createObject("spawner").addComponent<LateGuiSpawner>();
     step();
     ASSERT_NE(spawner.late, nullptr);
     EXPECT_EQ(spawner.late->passes, 0);

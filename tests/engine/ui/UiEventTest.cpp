@@ -102,7 +102,7 @@ TEST_F(UiEventTest, ContentBindsAButtonToAnOperationOfAnObjectsComponent) {
     EXPECT_EQ(second->clicks, 1);
 
     nlohmann::json written;
-    written = b.type().field("onClick")->encode(b);
+    written = b.type().field("onClick")->encoded(b);
     EXPECT_EQ(written[0]["operation"], "Named");
     EXPECT_EQ(written[0]["argument"], "pause");
     EXPECT_EQ(written[1]["targetName"], "GameController");

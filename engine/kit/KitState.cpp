@@ -1,0 +1,10 @@
+#include "engine/kit/KitState.h"
+
+namespace vellorin {
+
+KitState& KitState::current() {
+    static KitState state;
+    return state;
+}
+
+} // namespace vellorin
