@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 
 #include "app/BinaryRun.h"
+#include "scenario/BotResult.h"
 #include "engine/kit/AnalyticsSink.h"
 
 namespace vellorin::testing {
@@ -16,18 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int startingCash = 100;
-
-struct Result {
-    std::string outcome;
-    int kills = -1, shots = -1, cash = -1;
-};
-
-Result parse(const std::string& out) {
-    static const std::regex line(R"(\nresult: (victory|defeat) kills=([0-9]+) shots=([0-9]+) seconds=[0-9]+\.[0-9] cash=([0-9]+)\n$)");
-    std::smatch m;
-    if (!std::regex_search(out, m, line)) return {};
-    return {m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
-}
 
 class Level1BotTest : public ::testing::TestWithParam<int> {
 protected:
@@ -45,7 +33,7 @@ TEST_P(Level1BotTest, TheBotWinsAndIsPaidForEveryKillPlusTheBonus) {
     ASSERT_EQ(app_test::run({"prefs", "set", "TotalCash", "int", std::to_string(startingCash), "--data-dir", save()}).status, 0);
     const Outcome run = play({"--autoplay", "--seed", std::to_string(GetParam())});
     ASSERT_EQ(run.status, 0) << run.out;
-    const Result r = parse(run.out);
+    const BotResult r = parseBotResult(run.out);
     EXPECT_EQ(r.outcome, "victory") << run.out;
     EXPECT_GT(r.kills, 0);
     EXPECT_GE(r.shots, r.kills);
@@ -74,7 +62,7 @@ TEST_P(Level1ReplayTest, ARecordedWinReplaysToTheSameEnd) {
     second.insert(second.end(), look.begin(), look.end());
     const Outcome replayed = play(second);
     EXPECT_EQ(replayed.status, 0) << replayed.out;
-    EXPECT_EQ(parse(replayed.out).outcome, "victory") << replayed.out;
+    EXPECT_EQ(parseBotResult(replayed.out).outcome, "victory") << replayed.out;
     EXPECT_EQ(replayed.out, played.out);
 }
 
@@ -86,7 +74,7 @@ class Level1IdleTest : public Level1BotTest {};
 TEST_P(Level1IdleTest, AnIdlePlayerLosesAndTheFailureIsRecorded) {
     const Outcome run = play({"--autoplay=idle", "--seed", std::to_string(GetParam())});
     ASSERT_EQ(run.status, 0) << run.out;
-    const Result r = parse(run.out);
+    const BotResult r = parseBotResult(run.out);
     EXPECT_EQ(r.outcome, "defeat") << run.out;
     EXPECT_EQ(r.kills, 0);
     EXPECT_EQ(r.shots, 0);

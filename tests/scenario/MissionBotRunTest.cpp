@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
-#include <regex>
 
 #include "app/BinaryRun.h"
+#include "scenario/BotResult.h"
+#include "ReleaseSuite.h"
 #include "engine/kit/AnalyticsSink.h"
 
 namespace vellorin::testing {
@@ -29,30 +30,10 @@ struct MissionRun {
     const char* neverMade = nullptr;
 };
 
-struct Result {
-    std::string outcome;
-    int kills = -1, shots = -1, cash = -1;
-};
-
-Result parse(const std::string& out) {
-    static const std::regex line(R"(\nresult: (victory|defeat) kills=([0-9]+) shots=([0-9]+) seconds=[0-9]+\.[0-9] cash=([0-9]+)\n)");
-    std::smatch m;
-    if (!std::regex_search(out, m, line)) return {};
-    return {m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
-}
-
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 class MissionBotRun : public ::testing::TestWithParam<MissionRun> {
 protected:
     void SetUp() override {
-        if (sanitized()) GTEST_SKIP() << "whole missions run in the release build";
+        VELLORIN_RELEASE_SUITE_ONLY();
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string save() const { return (dir / "save").string(); }
@@ -83,7 +64,7 @@ TEST_P(MissionBotRun, TheBotWinsWithoutArmourAndIsPaidForEveryKillPlusTheBonus) 
     if (GetParam().neverMade) extra.insert(extra.end(), {"--inspect", GetParam().neverMade});
     const Outcome run = play(extra);
     ASSERT_EQ(run.status, 0) << run.out;
-    const Result r = parse(run.out);
+    const BotResult r = parseBotResult(run.out);
     EXPECT_EQ(r.outcome, "victory") << run.out;
     EXPECT_GT(r.kills, 0);
     EXPECT_GE(r.shots, r.kills);
@@ -99,7 +80,7 @@ TEST_P(MissionBotRun, TheBotWinsWithoutArmourAndIsPaidForEveryKillPlusTheBonus) 
 TEST_P(MissionBotRun, AnIdlePlayerLosesAndTheFailureIsRecorded) {
     const Outcome run = play({"--autoplay=idle"});
     ASSERT_EQ(run.status, 0) << run.out;
-    const Result r = parse(run.out);
+    const BotResult r = parseBotResult(run.out);
     EXPECT_EQ(r.outcome, "defeat") << run.out;
     EXPECT_EQ(r.kills, 0);
     EXPECT_EQ(r.shots, 0);
@@ -115,7 +96,7 @@ TEST_P(MissionBotRun, ARecordedWinReplaysToTheSameEnd) {
     fs::remove_all(dir / "save");
     const Outcome replayed = play({"--autoplay=watch", "--script", recording, "--inspect", "FPSCamera"});
     EXPECT_EQ(replayed.status, 0) << replayed.out;
-    EXPECT_EQ(parse(replayed.out).outcome, "victory") << replayed.out;
+    EXPECT_EQ(parseBotResult(replayed.out).outcome, "victory") << replayed.out;
     EXPECT_EQ(replayed.out, played.out);
 }
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "ReleaseSuite.h"
 #include "app/BinaryRun.h"
+#include "scenario/BotResult.h"
 
 namespace vellorin::testing {
 namespace {
@@ -17,18 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int seeds = 20;
-
-struct Result {
-    std::string outcome;
-    int kills = -1, shots = -1, cash = -1;
-};
-
-Result parse(const std::string& out) {
-    static const std::regex line(R"(\nresult: (victory|defeat) kills=([0-9]+) shots=([0-9]+) seconds=[0-9]+\.[0-9] cash=([0-9]+)\n$)");
-    std::smatch m;
-    if (!std::regex_search(out, m, line)) return {};
-    return {m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
-}
 
 class Missions89BotTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -52,7 +40,7 @@ TEST_P(Missions89BotTest, TheBotWinsOnNineteenSeedsOfTwentyAndIsPaidForEveryKill
         const std::string save = "seed" + std::to_string(seed);
         const Outcome run = play(save, {"--autoplay", "--seed", std::to_string(seed), "--inspect", "Lock"});
         ASSERT_EQ(run.status, 0) << run.out;
-        const Result r = parse(run.out);
+        const BotResult r = parseBotResult(run.out);
         ASSERT_NE(r.outcome, "") << run.out;
         if (r.outcome != "victory") continue;
         ++wins;
@@ -73,7 +61,7 @@ TEST_P(Missions89BotTest, AnIdleSniperLosesAndNeverFreesThePrisoner) {
         // With the debug lines, so a shot lock would say "lock hit".
         const Outcome run = play(save, {"--autoplay=idle", "--seed", std::to_string(seed), "--verbose"});
         ASSERT_EQ(run.status, 0) << run.out;
-        const Result r = parse(run.out);
+        const BotResult r = parseBotResult(run.out);
         EXPECT_EQ(r.outcome, "defeat") << run.out;
         EXPECT_EQ(r.kills, 0);
         EXPECT_EQ(r.cash, 0);
@@ -89,7 +77,7 @@ TEST_P(Missions89BotTest, ARecordedWinReplaysToTheSameResultLine) {
     const std::string recording = (dir / "bot.script").string();
     const Outcome played = play("first", {"--autoplay", "--seed", "7", "--record", recording, "--inspect", "FPSCamera"});
     ASSERT_EQ(played.status, 0) << played.out;
-    ASSERT_EQ(parse(played.out).outcome, "victory") << played.out;
+    ASSERT_EQ(parseBotResult(played.out).outcome, "victory") << played.out;
     const Outcome replayed =
         play("second", {"--autoplay=watch", "--seed", "7", "--script", recording, "--inspect", "FPSCamera"});
     EXPECT_EQ(replayed.status, 0) << replayed.out;
