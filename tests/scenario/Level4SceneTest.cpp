@@ -28,19 +28,7 @@ protected:
 
 TEST_F(Level4SceneTest, EveryPointASoldierHeadsForLiesOnTheWalkableSurface) {
     begin();
-    const auto points = missionPoints(world);
-    ASSERT_GT(points.size(), 10u);
-    for (const MissionPoint& p : points) {
-        ASSERT_NE(p.point, nullptr) << p.owner;
-        const glm::vec3 at = p.point->transform().position();
-        const SurfaceOffset s = offSurface(world, at);
-        const std::string where = p.owner + " -> " + p.point->name() + " at (" + std::to_string(at.x) + ", " +
-                                  std::to_string(at.y) + ", " + std::to_string(at.z) + "), surface at " +
-                                  std::to_string(s.onMesh.y);
-        EXPECT_GE(s.off.x, 0.0f) << where << ": no walkable surface near";
-        EXPECT_LT(s.off.x, 0.3f) << where;
-        EXPECT_LT(s.off.y, 0.05f) << where;
-    }
+    expectPointsOnTheWalkableSurface(world, 10u);
 }
 
 // Kills by the soldiers' own receivers, as the bot's shots would, one at a time.

@@ -1,11 +1,13 @@
 // The points a mission's soldiers walk, run and attack to, gathered from their behaviours, and where the
-// navigation mesh puts them. A soldier measures its arrival in three dimensions, so a point must sit on the
-// walkable surface itself, not merely above or below it.
+// navigation mesh puts them: a point a soldier heads for sits on the walkable surface itself, so that where he
+// stops and where his behaviour looks for him agree.
 #pragma once
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <glm/vec3.hpp>
 
@@ -52,6 +54,23 @@ inline SurfaceOffset offSurface(World& world, const glm::vec3& at) {
     if (!NavMeshWorld::of(world).samplePosition(at, 1.0f, s.onMesh)) return s;
     s.off = {std::hypot(s.onMesh.x - at.x, s.onMesh.z - at.z), std::abs(s.onMesh.y - at.y)};
     return s;
+}
+
+// At least `atLeast` points, each within a few centimetres of the walkable surface.
+inline void expectPointsOnTheWalkableSurface(World& world, std::size_t atLeast) {
+    const auto points = missionPoints(world);
+    ASSERT_GT(points.size(), atLeast);
+    for (const MissionPoint& p : points) {
+        ASSERT_NE(p.point, nullptr) << p.owner;
+        const glm::vec3 at = p.point->transform().position();
+        const SurfaceOffset s = offSurface(world, at);
+        const std::string where = p.owner + " -> " + p.point->name() + " at (" + std::to_string(at.x) + ", " +
+                                  std::to_string(at.y) + ", " + std::to_string(at.z) + "), surface at " +
+                                  std::to_string(s.onMesh.y);
+        EXPECT_GE(s.off.x, 0.0f) << where << ": no walkable surface near";
+        EXPECT_LT(s.off.x, 0.3f) << where;
+        EXPECT_LT(s.off.y, 0.05f) << where;
+    }
 }
 
 } // namespace vellorin::testing
