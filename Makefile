@@ -9,18 +9,18 @@ setup:
 	@scripts/setup
 
 $(RELEASE)/build.ninja:
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	@scripts/timed "release configure" cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 $(ASAN)/build.ninja:
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLORIN_SANITIZE=ON -DVELLORIN_WERROR=ON
+	@scripts/timed "sanitizer configure" cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLORIN_SANITIZE=ON -DVELLORIN_WERROR=ON
 
 configure: setup $(RELEASE)/build.ninja $(ASAN)/build.ninja
 
 build: setup $(RELEASE)/build.ninja
-	cmake --build $(RELEASE) -j $(JOBS)
+	@scripts/timed "release build" cmake --build $(RELEASE) -j $(JOBS)
 
 build-asan: setup $(ASAN)/build.ninja
-	cmake --build $(ASAN) -j $(JOBS)
+	@scripts/timed "sanitizer build" cmake --build $(ASAN) -j $(JOBS)
 
 play: build
 	$(RELEASE)/app/vellorin
@@ -28,11 +28,11 @@ play: build
 # Every test in a process of its own, then all of them once more in one process in a shuffled order, so no
 # test leans on another's leftovers or on running first.
 test-release: build
-	ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
-	$(RELEASE)/tests/vellorin_tests --gtest_shuffle --gtest_brief=1
+	@scripts/timed "release tests" ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
+	@scripts/timed "shuffled, one process" $(RELEASE)/tests/vellorin_tests --gtest_shuffle --gtest_brief=1
 
 test-asan: build-asan
-	ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
+	@scripts/timed "sanitizer tests" ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
 
 test: test-release test-asan
 
