@@ -79,6 +79,7 @@
 #include "sniper/BulletDamage.h"
 #include "sniper/CameraAfterHitObject.h"
 #include "sniper/CanvasHideOnAcCam.h"
+#include "sniper/EyepieceMask.h"
 #include "sniper/Hit_Body.h"
 #include "sniper/ImpFunctions.h"
 #include "sniper/MagnifierController.h"
@@ -174,6 +175,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<OnlyForActionCameraNew>("OnlyForActionCameraNew");
     registry.add<BinocularCameraScript>("BinocularCameraScript");
     registry.add<BinocAnimSkipBtn>("BinocAnimSkipBtn");
+    registry.add<EyepieceMask>("EyepieceMask");
 
     registry.add<SelectionLevel>("SelectionLevel");
     registry.add<MissionActivator>("MissionActivator");
