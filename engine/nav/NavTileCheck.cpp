@@ -12,6 +12,9 @@ namespace vellorin {
 
 namespace {
 
+// A detail triangle's fourth byte holds two bits for each of its edges; the low one marks the polygon's outline.
+constexpr unsigned kOutlineEdges = DT_DETAIL_EDGE_BOUNDARY * (1u | 1u << 2 | 1u << 4);
+
 std::uint64_t align4(std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}; }
 
 // Where each array starts, in bytes from the start of the tile; `end` is where the last one ends.
@@ -113,11 +116,17 @@ std::string polyProblem(const std::vector<unsigned char>& tile, const dtMeshHead
     if (std::uint64_t{detail.vertBase} + detail.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
         std::uint64_t{detail.triBase} + detail.triCount > static_cast<std::uint64_t>(h.detailTriCount))
         return name + "'s detail mesh runs past the detail arrays";
-    for (std::uint64_t t = 0; t < detail.triCount; ++t)
+    // The path finder finds the nearest point of a polygon on the edges its detail triangles mark as the
+    // polygon's outline, and reads through a null pointer when none is marked.
+    bool outlined = false;
+    for (std::uint64_t t = 0; t < detail.triCount; ++t) {
+        const unsigned char* triangle = tile.data() + s.detailTris + 4 * (detail.triBase + t);
         for (int k = 0; k < 3; ++k)
-            if (tile[s.detailTris + 4 * (detail.triBase + t) + static_cast<std::uint64_t>(k)] >=
-                poly.vertCount + detail.vertCount)
+            if (triangle[k] >= poly.vertCount + detail.vertCount)
                 return name + "'s detail triangle " + std::to_string(t) + " names a vertex that is not there";
+        outlined = outlined || (triangle[3] & kOutlineEdges) != 0;
+    }
+    if (!outlined) return name + "'s detail triangles mark none of its outline";
     return {};
 }
 

@@ -66,6 +66,12 @@ public:
         change<dtPoly>(polys() + sizeof(dtPoly) * static_cast<std::size_t>(index), apply);
     }
     unsigned char& byte(std::size_t offset) { return bytes_.at(offset); }
+    template <class T>
+    T get(std::size_t offset) const {
+        T value;
+        std::memcpy(&value, span(offset, sizeof(T)), sizeof(T));
+        return value;
+    }
 
 private:
     static std::size_t verts() { return sizeof(dtMeshHeader); }
@@ -73,12 +79,6 @@ private:
     unsigned char* span(std::size_t offset, std::size_t size) const {
         if (offset + size > bytes_.size()) throw std::out_of_range("a craft reaches past the tile");
         return bytes_.data() + offset;
-    }
-    template <class T>
-    T get(std::size_t offset) const {
-        T value;
-        std::memcpy(&value, span(offset, sizeof(T)), sizeof(T));
-        return value;
     }
     template <class T>
     void set(std::size_t offset, const T& value) {
@@ -127,6 +127,16 @@ const Craft kCrafts[] = {
      "detail mesh runs past"},
     {"DetailTriangleVertexOutOfRange", [](Tile& t) { t.byte(t.detailTris() + 1) = 250; },
      "detail triangle"},
+    // Found by the fuzzer: the nearest point of a polygon is sought on the outline its detail triangles mark.
+    {"DetailTrianglesMarkingNoOutline",
+     [](Tile& t) {
+         const auto detail = t.get<dtPolyDetail>(t.detailMeshes());
+         for (std::size_t i = 0; i < detail.triCount; ++i) t.byte(t.detailTris() + 4 * (detail.triBase + i) + 3) = 0;
+     },
+     "mark none of its outline"},
+    {"PolygonWithoutDetailTriangles",
+     [](Tile& t) { t.change<dtPolyDetail>(t.detailMeshes(), [](dtPolyDetail& d) { d.triCount = 0; }); },
+     "mark none of its outline"},
     {"BoundingLeafPolygonOutOfRange",
      [](Tile& t) { t.change<dtBVNode>(t.bvTree(), [](dtBVNode& n) { n.i = 1 << 20; }); }, "points outside the tile"},
     {"BoundingEscapePastTheEnd",
