@@ -52,6 +52,24 @@ void writeFile(const fs::path& file, std::string_view text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// Two soldiers walk across the mesh, one in the crowd and one alone on a planned route, so the tile is read the
+// way a mission reads it: nearest polygons, paths, corridors and the crowd's steering.
+void walkAcross(World& world, const NavMeshWorld& nav) {
+    const dtMeshHeader& tile = *static_cast<const dtNavMesh*>(nav.navMesh())->getTile(0)->header;
+    const glm::vec3 low{tile.bmin[0], tile.bmin[1], tile.bmin[2]};
+    const glm::vec3 high{tile.bmax[0], tile.bmax[1], tile.bmax[2]};
+    const glm::vec3 corners[] = {low + (high - low) * glm::vec3(0.2f, 0.5f, 0.2f),
+                                 low + (high - low) * glm::vec3(0.8f, 0.5f, 0.8f)};
+    for (int walker = 0; walker < 2; ++walker) {
+        GameObject& soldier = world.createObject("Soldier" + std::to_string(walker));
+        soldier.transform().setPosition(corners[walker]);
+        auto& agent = soldier.addComponent<NavMeshAgent>();
+        agent.avoidOthers = walker == 0;
+        agent.SetDestination(corners[1 - walker]);
+    }
+    for (int frame = 0; frame < 30; ++frame) world.step(1.0f / 60.0f);
+}
+
 } // namespace
 
 void sceneFile(const std::uint8_t* data, std::size_t size) {
@@ -99,28 +117,6 @@ void inputScript(const std::uint8_t* data, std::size_t size) {
     InputScript::of(world).play(std::move(parsed.actions), "fuzz.script");
     for (int frame = 0; frame < 60; ++frame) world.step(1.0f / 60.0f);
 }
-
-namespace {
-
-// Two soldiers walk across the mesh, one in the crowd and one alone on a planned route, so the tile is read the
-// way a mission reads it: nearest polygons, paths, corridors and the crowd's steering.
-void walkAcross(World& world, const NavMeshWorld& nav) {
-    const dtMeshHeader& tile = *static_cast<const dtNavMesh*>(nav.navMesh())->getTile(0)->header;
-    const glm::vec3 low{tile.bmin[0], tile.bmin[1], tile.bmin[2]};
-    const glm::vec3 high{tile.bmax[0], tile.bmax[1], tile.bmax[2]};
-    const glm::vec3 corners[] = {low + (high - low) * glm::vec3(0.2f, 0.5f, 0.2f),
-                                 low + (high - low) * glm::vec3(0.8f, 0.5f, 0.8f)};
-    for (int walker = 0; walker < 2; ++walker) {
-        GameObject& soldier = world.createObject("Soldier" + std::to_string(walker));
-        soldier.transform().setPosition(corners[walker]);
-        auto& agent = soldier.addComponent<NavMeshAgent>();
-        agent.avoidOthers = walker == 0;
-        agent.SetDestination(corners[1 - walker]);
-    }
-    for (int frame = 0; frame < 30; ++frame) world.step(1.0f / 60.0f);
-}
-
-} // namespace
 
 // The first byte picks what is fed: the bytes as a whole stored mesh file, or as the tile inside a header that
 // passes every check (a hostile file with a correct checksum). A tile is read as the game reads it: checked
