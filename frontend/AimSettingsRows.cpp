@@ -33,7 +33,7 @@ void AimSettingsRows::Start() {
     buildSpeedRow(0.5f * rowHeight, "SCOPED AIM", true);
     GameObject& row = panel(gameObject(), "InvertAimRow", {0.0f, -0.5f * rowHeight}, {rowWidth, rowHeight - 8.0f}, buttonColour);
     label(row, "InvertAimCaption", {-rowWidth / 2 + 16 + captionWidth / 2, 0.0f}, {captionWidth, rowHeight - 8.0f},
-          "INVERT UP/DOWN", captionSize);
+          "INVERT AIM", captionSize);
     invert_ = Ref<Text>(&button(row, "InvertAimSwitch", {rowWidth / 2 - 80.0f, 0.0f}, {130.0f, rowHeight - 18.0f}, "",
                                 [this] { toggleInvert(); }, captionSize));
     if (controlsButton)
