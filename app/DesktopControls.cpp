@@ -16,6 +16,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 
@@ -415,8 +416,16 @@ namespace {
 struct Target {
     Selectable* button;
     glm::vec2 centre; // GUI pixels, origin top left
+    int layer;        // the sorting order of its canvas
 };
 
+int layerOf(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (const auto* canvas = t->gameObject().getComponent<Canvas>()) return canvas->sortingOrder;
+    return 0;
+}
+
+// The buttons of the topmost canvas that has any: a screen opened over another takes the focus to itself.
 std::vector<Target> focusTargets(World& world) {
     std::vector<Target> targets;
     UiSystem& ui = UiSystem::of(world);
@@ -425,8 +434,13 @@ std::vector<Target> focusTargets(World& world) {
         auto* button = object->getComponent<Button>();
         if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
         if (const auto rect = ui.guiRect(*object); rect && rect->width > 0 && rect->height > 0)
-            targets.push_back({button, rect->center()});
+            targets.push_back({button, rect->center(), layerOf(*object)});
     }
+    if (targets.empty()) return targets;
+    const int top = std::max_element(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
+                        return a.layer < b.layer;
+                    })->layer;
+    std::erase_if(targets, [top](const Target& t) { return t.layer != top; });
     return targets;
 }
 

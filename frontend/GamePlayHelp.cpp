@@ -215,18 +215,24 @@ void GamePlayHelp::AnimateAimHand() {
 
 // ---- Helpers ----
 
-// The step's words across the top of the screen, over the dimmed game; the last line points to the full list.
+// The step's words across the top of the view, below the HUD, with a shadow so they read over the sky or the
+// ground; the last line points to the full list.
 void GamePlayHelp::drawStepText(Step step) const {
     const ControlSettings keys = world().hasPrefs() ? ControlSettings::load(world().prefs()) : ControlSettings();
     GUIStyle style = GUI::currentSkin().label;
-    style.fontSize = std::max(16, static_cast<int>(0.03f * H()));
     style.alignment = TextAnchor::MiddleCenter;
     style.wordWrap = true;
-    style.normal.textColor = {1.0f, 0.92f, 0.6f, 1.0f};
-    GUI::Label(Rect(0.1f * W(), 0.06f * H(), 0.8f * W(), 0.08f * H()), stepText(step, keys), style);
-    style.fontSize = std::max(12, static_cast<int>(0.022f * H()));
-    style.normal.textColor = {0.9f, 0.9f, 0.9f, 1.0f};
-    GUI::Label(Rect(0.1f * W(), 0.14f * H(), 0.8f * W(), 0.05f * H()), "All the controls: Pause, then Controls", style);
+    const auto say = [&style](const Rect& at, const std::string& text, int size, glm::vec4 colour) {
+        style.fontSize = size;
+        style.normal.textColor = {0.0f, 0.0f, 0.0f, 0.85f};
+        GUI::Label(Rect(at.x + 2.0f, at.y + 2.0f, at.width, at.height), text, style);
+        style.normal.textColor = colour;
+        GUI::Label(at, text, style);
+    };
+    say(Rect(0.1f * W(), 0.16f * H(), 0.8f * W(), 0.07f * H()), stepText(step, keys), std::max(16, static_cast<int>(0.034f * H())),
+        {1.0f, 0.92f, 0.6f, 1.0f});
+    say(Rect(0.1f * W(), 0.23f * H(), 0.8f * W(), 0.05f * H()), "All the controls: Pause, then Controls",
+        std::max(12, static_cast<int>(0.024f * H())), {0.92f, 0.92f, 0.92f, 1.0f});
 }
 
 bool GamePlayHelp::touched(const Rect& target) const {

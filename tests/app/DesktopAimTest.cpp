@@ -286,6 +286,19 @@ TEST_F(PadMenuTest, TheDpadMovesTheFocusAndAPressesTheFocusedButton) {
         << "the focused button has a frame drawn round it";
 }
 
+TEST_F(PadMenuTest, AScreenOpenedOverAnotherTakesTheFocus) {
+    GameObject& overlay = world.createObject("Overlay");
+    overlay.addComponent<Canvas>().sortingOrder = 5;
+    Button& only = addButton(overlay, "Only", -100);
+    step();
+    for (int i = 0; i < 3; ++i) {
+        controls.padButton(1, PadButton::DpadUp, true);
+        step();
+        controls.padButton(1, PadButton::DpadUp, false);
+    }
+    EXPECT_EQ(controls.padFocus(), &only) << "the buttons underneath cannot be reached";
+}
+
 TEST_F(PadMenuTest, TheLeftStickMovesTheFocusOncePerPushAndBIsTheBackKey) {
     controls.padAxis(1, PadAxis::LeftY, 0.9f);
     step();

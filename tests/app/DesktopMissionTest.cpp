@@ -233,5 +233,30 @@ TEST_F(DesktopMission, AGameControllerAloneWinsTheFirstMission) {
     EXPECT_EQ(prefs.getString(prefkeys::levelClear(1)), "true");
 }
 
+TEST_F(DesktopMission, ThePauseMenuAndTheControlsScreenWorkWithAController) {
+    begin("Level1", 0);
+    skipIntro();
+    padPress(SDL_CONTROLLER_BUTTON_START);
+    step();
+    ASSERT_TRUE(GameController::isPause);
+    step(); // the controls see the pause as the next frame samples
+    for (int i = 0; i < 4; ++i) padPress(SDL_CONTROLLER_BUTTON_DPAD_DOWN), step();
+    ASSERT_NE(controls.padFocus(), nullptr);
+    EXPECT_EQ(controls.padFocus()->gameObject().name(), "Controls Button") << "down the column to its last button";
+    padPress(SDL_CONTROLLER_BUTTON_A);
+    run(0.1f);
+    ASSERT_TRUE(shown(objects::ControlsPanel));
+    padPress(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    step();
+    EXPECT_EQ(controls.padFocus()->gameObject().name(), "Key0Button") << "the focus moves to the screen on top";
+    padPress(SDL_CONTROLLER_BUTTON_B);
+    run(0.1f);
+    EXPECT_FALSE(shown(objects::ControlsPanel));
+    EXPECT_TRUE(GameController::isPause) << "B closed only the controls screen";
+    padPress(SDL_CONTROLLER_BUTTON_START);
+    run(0.1f);
+    EXPECT_FALSE(GameController::isPause);
+}
+
 } // namespace
 } // namespace vellorin::testing
