@@ -60,6 +60,14 @@ TEST_F(ControlsScreenTest, FromTheMainMenuAKeyIsChangedAndTheBackKeyReturnsToThe
     EXPECT_FALSE(shown("MainMenuPanel")) << "one back key, one step back";
 }
 
+TEST_F(ControlsScreenTest, ItSaysWhetherAControllerIsPluggedIn) {
+    openMenuControls();
+    EXPECT_EQ(activeObject(world, "PadStatus").getComponent<Text>()->text, "No game controller plugged in");
+    Input::of(world).gamepads = {"Test Controller"};
+    step();
+    EXPECT_EQ(activeObject(world, "PadStatus").getComponent<Text>()->text, "Plugged in: Test Controller");
+}
+
 TEST_F(ControlsScreenTest, ResetPutsEveryKeyBack) {
     ControlSettings::bind(prefs, ControlAction::Pause, KeyCode::Alpha9);
     openMenuControls();
