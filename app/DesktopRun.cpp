@@ -153,6 +153,7 @@ public:
             const double seconds = std::min(std::chrono::duration<double>(now - last).count(), longestFrame);
             last = now;
             world.step(static_cast<float>(seconds));
+            session_.window().holdMouse(session_.controls().mouseAims());
             if (notice_.empty()) saveNotice_.update(session_);
             keepAwake();
             if (!session_.window().vsync()) pace(now);
@@ -194,7 +195,10 @@ private:
     void setFocus(bool focused) {
         if (focused == focused_) return;
         focused_ = focused;
-        if (!focused) session_.controls().releaseAll();
+        if (!focused) {
+            session_.controls().releaseAll();
+            session_.window().holdMouse(false);
+        }
         if (sound_) sound_->setPaused(!focused);
     }
 

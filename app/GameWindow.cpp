@@ -42,6 +42,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
         return nullptr;
     }
     std::unique_ptr<GameWindow> window(new GameWindow());
+    // Without controller support the game still plays by mouse, keys and touch.
+    window->gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (headlessDriver() && !options.offscreenWithoutDisplay) {
         error = "there is no display to open a window on (only the off-screen video driver is available)";
         return nullptr;
@@ -75,6 +77,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
 GameWindow::~GameWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit(); // the last one out also lets go of SDL's own state
 }
@@ -110,6 +113,12 @@ std::string GameWindow::renderer() const {
 void GameWindow::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GameWindow::holdMouse(bool held) {
+    if (held == mouseHeld_) return;
+    mouseHeld_ = held;
+    SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE);
 }
 
 void GameWindow::show(const GlTarget& frame) {

@@ -1,5 +1,6 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context (functions through libepoxy), resizable, aware of
-// high-density screens (the engine gets the drawable's pixels and density), full screen on F11.
+// high-density screens (the engine gets the drawable's pixels and density), full screen on F11, game
+// controllers opened as they are plugged in.
 // A hidden window serves screenshots and benchmarks; with no display at all those may draw off screen.
 #pragma once
 
@@ -42,6 +43,8 @@ public:
     glm::ivec2 windowSize() const;
     std::string renderer() const;
     void toggleFullscreen();
+    // While held the pointer is hidden and the mouse reports only its movements (aiming).
+    void holdMouse(bool held);
     bool vsync() const { return vsync_; }
     // Copies `frame` to the window and swaps.
     void show(const GlTarget& frame);
@@ -53,6 +56,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    bool gamepads_ = false;
+    bool mouseHeld_ = false;
 };
 
 } // namespace vellorin

@@ -56,6 +56,8 @@
 #include "enemies/size.h"
 #include "enemies/velocityMinimizer.h"
 #include "engine/base/TypeRegistry.h"
+#include "frontend/AimSettingsRows.h"
+#include "frontend/ControlsScreen.h"
 #include "frontend/FirstSet.h"
 #include "frontend/FirstTimeChecker.h"
 #include "frontend/GamePlayHelp.h"
@@ -114,6 +116,8 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<MagnifierController>("MagnifierController");
 
     registry.add<GamePlayHelp>("GamePlayHelp");
+    registry.add<ControlsScreen>("ControlsScreen");
+    registry.add<AimSettingsRows>("AimSettingsRows");
 
     registry.add<RandomDeathAnims>("RandomDeathAnims");
     registry.add<EnemypetrolAI>("EnemypetrolAI");
