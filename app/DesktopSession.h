@@ -24,6 +24,8 @@ class DesktopSession {
 public:
     // The font the interface is drawn with, from the Debian package fonts-dejavu-core.
     static constexpr const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The window's icon, in the content folder.
+    static constexpr const char* iconFile = "icons/vellorin-128.png";
 
     // Opens the window and starts the world; null with one line on `err` (naming --headless) when it cannot.
     static std::unique_ptr<DesktopSession> start(const CommandLine& line, const GameWindow::Options& options,
@@ -44,6 +46,7 @@ public:
 private:
     DesktopSession(std::unique_ptr<GameWindow> window, std::shared_ptr<const TrueTypeFont> font,
                    const CommandLine& line, bool showFrames);
+    void showIcon();
 
     std::unique_ptr<GameWindow> window_;
     std::shared_ptr<const TrueTypeFont> font_;
