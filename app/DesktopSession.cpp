@@ -54,10 +54,13 @@ DesktopSession::DesktopSession(std::unique_ptr<GameWindow> window, std::shared_p
     ui.setFontMetrics(std::make_unique<TrueTypeFontMetrics>(font_));
     ui.setTextureSizes([drawing = backend_](std::string_view name) { return drawing->textures().size(name); });
     controls_ = std::make_unique<DesktopControls>(world_);
+    settings_ = std::make_unique<DesktopSettings>(world_, *backend_, showFrames ? window_.get() : nullptr);
+    settings_->apply();
 }
 
 // The backends use GL and SDL, which go with the window: they leave before the world does.
 DesktopSession::~DesktopSession() {
+    settings_.reset();
     controls_.reset();
     UiSystem::of(world_).setTextureSizes(nullptr);
     RenderSystem::of(world_).setBackend(nullptr);

@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DesktopControls.h"
+#include "app/DesktopSettings.h"
 #include "app/GameWindow.h"
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
@@ -42,6 +43,8 @@ public:
     const TrueTypeFont& font() const { return *font_; }
     // Takes the window's current size and density.
     void updateScreen();
+    // Carries the stored sound and picture settings to the sound, the window and the drawing; once a frame.
+    void applySettings() { settings_->apply(); }
 
 private:
     DesktopSession(std::unique_ptr<GameWindow> window, std::shared_ptr<const TrueTypeFont> font,
@@ -55,6 +58,7 @@ private:
     SceneManager* scenes_ = nullptr;
     GlRenderBackend* backend_ = nullptr;
     std::unique_ptr<DesktopControls> controls_;
+    std::unique_ptr<DesktopSettings> settings_;
 };
 
 } // namespace vellorin

@@ -111,8 +111,6 @@ std::string GameWindow::renderer() const {
            (version ? reinterpret_cast<const char*>(version) : "?");
 }
 
-void GameWindow::toggleFullscreen() { setFullscreen(!fullscreen()); }
-
 bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void GameWindow::setFullscreen(bool full) {

@@ -42,7 +42,6 @@ public:
     // The window in the system's points, which mouse events use.
     glm::ivec2 windowSize() const;
     std::string renderer() const;
-    void toggleFullscreen();
     // Full screen at the desktop's own resolution, or back to the window.
     void setFullscreen(bool full);
     bool fullscreen() const;

@@ -66,6 +66,7 @@
 #include "frontend/MissionSelection_CS.h"
 #include "frontend/OnStartInitializations.h"
 #include "frontend/SelectionLevel.h"
+#include "frontend/SoundAndPictureSettings.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/TM.h"
 #include "frontend/TouchHandler.h"
@@ -162,6 +163,7 @@ void registerGameTypes(TypeRegistry& registry) {
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
+    registry.add<SoundAndPictureSettings>("SoundAndPictureSettings");
     registry.add<menu>("menu");
     registry.add<FirstTimeChecker>("FirstTimeChecker");
     registry.add<OnStartInitializations>("OnStartInitializations");
