@@ -323,11 +323,11 @@ TEST_F(AudioSourceTest, MusicAndEffectsFollowTheirOwnVolume) {
     audio.setChannelVolumes(0.25f, 0.0f);
     AudioSource& effect = source("Rifle", nullptr);
     run(1);
-    effect.PlayOneShot(steady("rifle_shot", 0.5f, 0.8f), 1.0f);
-    EXPECT_FLOAT_EQ(mixed(1)[0], 0.8f * 0.25f) << "the music is silent, the shot at the effects volume";
+    effect.PlayOneShot(steady("rifle_shot", 0.5f, 0.4f), 1.0f);
+    EXPECT_FLOAT_EQ(mixed(1)[0], 0.4f * 0.25f) << "the music is silent, the shot at the effects volume";
     audio.setChannelVolumes(1.0f, 1.0f);
     run(1);
-    EXPECT_FLOAT_EQ(mixed(1)[0], 0.8f + 0.5f);
+    EXPECT_FLOAT_EQ(mixed(1)[0], 0.4f + 0.5f);
 }
 
 TEST_F(AudioSourceTest, ChannelVolumesOutsideZeroToOneAreHeldInside) {
