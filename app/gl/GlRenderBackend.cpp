@@ -44,6 +44,7 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
     layerUsed_ = false;
     const int width = std::max(frame.screen.width, 1), height = std::max(frame.screen.height, 1);
     const auto part = [this](int side) { return std::max(static_cast<int>(std::lround(side * quality_.renderScale)), 1); };
+    // The frame stays at the screen's size: the interface is drawn sharp over the stretched 3D view.
     if (!frame_.resize(width, height) || !layer_.resize(width, height) ||
         (scaled() && !small_.resize(part(width), part(height)))) {
         if (!reportedError_) Log::error("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
@@ -52,16 +53,15 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
         return;
     }
     effects_.forgetUnused(frame.frame);
-    // Screen parts no camera covers stay black.
-    for (GlTarget* target : {&frame_, &small_}) {
-        if (target == &small_ && !scaled()) continue;
-        target->bind();
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, target->width(), target->height());
-        glDepthMask(GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    // Screen parts no camera covers stay black. At a resolution scale the small picture is stretched over the
+    // whole frame before the interface, so the frame itself needs no clearing.
+    GlTarget& scene = scaled() ? small_ : frame_;
+    scene.bind();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, scene.width(), scene.height());
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderBackend::drawCamera(const CameraDraw& draw) {
