@@ -68,6 +68,7 @@
 #include "frontend/MissionSelection_CS.h"
 #include "frontend/OnStartInitializations.h"
 #include "frontend/SelectionLevel.h"
+#include "frontend/SoundAndPictureSettings.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/TM.h"
 #include "frontend/TouchHandler.h"
@@ -167,6 +168,7 @@ void registerGameTypes(TypeRegistry& registry) {
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
+    registry.add<SoundAndPictureSettings>("SoundAndPictureSettings");
     registry.add<menu>("menu");
     registry.add<FirstTimeChecker>("FirstTimeChecker");
     registry.add<OnStartInitializations>("OnStartInitializations");
