@@ -14,9 +14,9 @@
 namespace vellorin {
 namespace {
 
-constexpr float captionWidth = 170.0f;
-constexpr float stepWidth = 56.0f;
-constexpr float valueWidth = 90.0f;
+constexpr float captionWidth = 150.0f;
+constexpr float stepWidth = 44.0f;
+constexpr float valueWidth = 80.0f;
 constexpr int captionSize = 22;
 
 std::string percent(int value) { return std::to_string(value) + "%"; }

@@ -16,7 +16,7 @@ public:
     static void describe(Describe<AimSettingsRows>& d);
 
     static constexpr float rowHeight = 62.0f; // canvas units
-    static constexpr float rowWidth = 380.0f;
+    static constexpr float rowWidth = 350.0f;
 
     bool controlsButton = true; // a last row that opens the controls screen
 
