@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+
+#include "core/ControlSettings.h"
 
 namespace vellorin {
 
@@ -133,6 +136,19 @@ void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     else throw UsageError("unknown option " + arg);
 }
 
+// "Space fire, F scope on / off, ...": the keys a fresh save plays with, four actions a line.
+std::string defaultKeys() {
+    std::string text;
+    for (int i = 0; i < controlActionCount; ++i) {
+        const auto action = static_cast<ControlAction>(i);
+        std::string label(actionLabel(action));
+        for (char& c : label) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (i > 0) text += i % 4 == 0 ? ",\n              " : ", ";
+        text += keyLabel(defaultKey(action)) + " " + label;
+    }
+    return text;
+}
+
 void check(const CommandLine& line) {
     using Mode = CommandLine::Mode;
     if (line.frames && (*line.frames < 0 || *line.frames > CommandLine::maxFrames))
@@ -218,8 +234,8 @@ std::string CommandLine::help(const std::string& saveFolder) {
            "  mouse       in a mission: move to aim (slower through the scope), left button fire, right button\n"
            "              scope up or down, wheel zoom step; hold Left Alt to free the pointer for the HUD's\n"
            "              buttons. Elsewhere the left button is a finger: press, drag, let go.\n"
-           "  keyboard    Space fire, F scope, E / Q zoom in / out, A / D move left / right, H health kit,\n"
-           "              P pause, Escape back (pause in a mission), F11 full screen\n"
+           "  keyboard    " + defaultKeys() + ",\n"
+           "              Escape back (pause in a mission), F11 full screen\n"
            "  controller  right stick aim, right trigger fire, left trigger or X scope, right / left shoulder\n"
            "              zoom in / out, D-pad or left stick move, Y health kit, Start or Back pause, B back;\n"
            "              in menus the D-pad moves between the buttons and A presses one\n"

@@ -2,12 +2,14 @@
 // and the exit statuses; and the README's command list names every command the help does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "BinaryRun.h"
+#include "core/ControlSettings.h"
 
 namespace vellorin {
 namespace {
@@ -37,9 +39,22 @@ TEST(HelpTest, ListsEveryCommandTheControlsAndTheExitStatuses) {
     EXPECT_EQ(commandsIn(o.out), (std::set<std::string>{"[--scene", "--headless", "--screenshot", "prefs", "check", "bake",
                                                          "bench", "analytics", "--help"}))
         << o.out;
-    for (const char* words : {"Controls in the window", "Space fire", "F11 full screen", "right stick aim", "Escape back",
+    for (const char* words : {"Controls in the window", "F11 full screen", "right stick aim", "Escape back",
                               "Exit status: 0 done", "2 a bad command line"})
         EXPECT_NE(o.out.find(words), std::string::npos) << words << "\n" << o.out;
+}
+
+// The keys a fresh save plays with, as the controls screen names them.
+TEST(HelpTest, ListsEveryActionWithItsDefaultKey) {
+    const Outcome o = help("/home/player", "");
+    for (int i = 0; i < controlActionCount; ++i) {
+        const auto action = static_cast<ControlAction>(i);
+        std::string label(actionLabel(action));
+        for (char& c : label) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string entry = keyLabel(defaultKey(action)) + " " + label;
+        EXPECT_NE(o.out.find(entry), std::string::npos) << entry << "\n" << o.out;
+    }
+    EXPECT_NE(o.out.find("Space fire"), std::string::npos);
 }
 
 struct Folder {
