@@ -24,7 +24,7 @@ private:
 };
 
 GlRenderBackend::GlRenderBackend(World& world, std::shared_ptr<const TrueTypeFont> font, Presenter presenter)
-    : world_(world), scene_(meshes_, textures_), effects_(scene_.coverArray()), ui_(textures_, std::move(font)),
+    : world_(world), scene_(meshes_, textures_, passTimes_), effects_(scene_.coverArray()), ui_(textures_, std::move(font)),
       presenter_(std::move(presenter)) {}
 
 GlRenderBackend::~GlRenderBackend() = default;
@@ -63,23 +63,18 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
         layerUsed_ = true;
     }
     scene_.draw(draw, target);
+    const auto effectsTiming = passTimes_.measure(GlPass::Effects);
     effects_.apply(draw, info_.realTime, info_.frame, target);
 }
 
 void GlRenderBackend::present() {
     if (!frame_.ready()) return;
     Timing timing(drawingSeconds_);
-    frame_.bind();
-    const UiSystem* ui = world_.service<UiSystem>();
-    if (ui) {
-        ui_.draw(ui->canvasDrawList(), frame_.width(), frame_.height());
-        ui_.draw(ui->guiDrawList(), frame_.width(), frame_.height());
+    drawInterface();
+    if (presenter_) {
+        const auto presentTiming = passTimes_.measure(GlPass::Present);
+        presenter_(frame_);
     }
-    if (layerUsed_) effects_.composite(layer_, frame_);
-    // The canvases of the cameras drawn on demand belong to their layer, over the GUI.
-    if (ui) ui_.draw(ui->cameraCanvasDrawList(), frame_.width(), frame_.height());
-    ui_.draw(notice_, frame_.width(), frame_.height());
-    if (presenter_) presenter_(frame_);
     if (finishEachFrame_) glFinish();
     ++presented_;
     // Let go of pictures and meshes nobody draws any more now and then, not every frame.
@@ -91,6 +86,21 @@ void GlRenderBackend::present() {
         Log::error("OpenGL reported error " + std::to_string(error) + " while drawing frame " + std::to_string(info_.frame));
         reportedError_ = true;
     }
+}
+
+void GlRenderBackend::drawInterface() {
+    const auto timing = passTimes_.measure(GlPass::Interface);
+    frame_.bind();
+    const UiSystem* ui = world_.service<UiSystem>();
+    if (ui) {
+        ui_.draw(ui->canvasDrawList(), frame_.width(), frame_.height());
+        ui_.draw(ui->guiDrawList(), frame_.width(), frame_.height());
+    }
+    if (layerUsed_) effects_.composite(layer_, frame_);
+    // The canvases of the cameras drawn on demand belong to their layer, over the GUI.
+    if (ui) ui_.draw(ui->cameraCanvasDrawList(), frame_.width(), frame_.height());
+    ui_.draw(notice_, frame_.width(), frame_.height());
+    ui_.draw(counter_, frame_.width(), frame_.height());
 }
 
 bool GlRenderBackend::writePng(const std::filesystem::path& file, std::string& error) const {

@@ -17,6 +17,7 @@
 
 #include "app/gl/GlEffects.h"
 #include "app/gl/GlMeshCache.h"
+#include "app/gl/GlPassTimes.h"
 #include "app/gl/GlSceneDrawer.h"
 #include "app/gl/GlTarget.h"
 #include "app/gl/GlTextureCache.h"
@@ -44,8 +45,12 @@ public:
 
     // Extra lines the front shows over everything (a content error at start-up).
     void setNotice(DrawList notice) { notice_ = std::move(notice); }
+    // The frame counter in its corner, over everything else.
+    void setCounter(DrawList counter) { counter_ = std::move(counter); }
     // Wait for the GPU at the end of each frame, so the drawing time counts its work (benchmarks).
     void setFinishEachFrame(bool finish) { finishEachFrame_ = finish; }
+    // The drawing time pass by pass; a window benchmark has it wait for the GPU after each pass.
+    GlPassTimes& passTimes() { return passTimes_; }
     // Seconds spent in the backend's calls since it was made.
     double drawingSeconds() const { return drawingSeconds_; }
     std::uint64_t framesPresented() const { return presented_; }
@@ -58,8 +63,10 @@ public:
 
 private:
     class Timing;
+    void drawInterface();
 
     World& world_;
+    GlPassTimes passTimes_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
     GlSceneDrawer scene_;
@@ -69,6 +76,7 @@ private:
     GlTarget layer_{true};
     Presenter presenter_;
     DrawList notice_;
+    DrawList counter_;
     FrameInfo info_;
     bool layerUsed_ = false;
     bool finishEachFrame_ = false;

@@ -36,8 +36,8 @@ glm::mat3 normalMatrix(const glm::mat4& model) {
 
 } // namespace
 
-GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures)
-    : meshes_(meshes), textures_(textures), mesh_("mesh", shaders::meshVertex, shaders::meshFragment),
+GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlPassTimes& times)
+    : meshes_(meshes), textures_(textures), times_(times), mesh_("mesh", shaders::meshVertex, shaders::meshFragment),
       sky_("sky", shaders::skyVertex, shaders::skyFragment) {
     glGenVertexArrays(1, &cover_);
     glGenSamplers(1, &materialSampler_);
@@ -57,6 +57,7 @@ GlSceneDrawer::~GlSceneDrawer() {
 
 void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target) {
     const bool shadows = prepareShadows(draw);
+    const auto timing = times_.measure(GlPass::Scene);
     target.bind();
     setViewport(draw.pixelRect);
     clear(draw);
@@ -79,6 +80,7 @@ void GlSceneDrawer::sortItems(const CameraDraw& draw) {
 
 bool GlSceneDrawer::prepareShadows(const CameraDraw& draw) {
     if (draw.lights.empty() || draw.items.empty() || !shadows_.ready()) return false;
+    const auto timing = times_.measure(GlPass::Shadow);
     shadows_.render(draw, draw.lights.front().direction, meshes_);
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/gl/GlPassTimes.h"
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlShadowMap.h"
 
@@ -21,7 +22,7 @@ struct DrawItem;
 
 class GlSceneDrawer {
 public:
-    GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures);
+    GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlPassTimes& times);
     ~GlSceneDrawer();
     GlSceneDrawer(const GlSceneDrawer&) = delete;
     GlSceneDrawer& operator=(const GlSceneDrawer&) = delete;
@@ -40,6 +41,7 @@ private:
 
     GlMeshCache& meshes_;
     GlTextureCache& textures_;
+    GlPassTimes& times_;
     GlProgram mesh_;
     GlProgram sky_;
     GlShadowMap shadows_;

@@ -184,23 +184,22 @@ void main() {
 }
 )";
 
-// Mode 0: plain colour; 1: texture times colour; 2: text from a distance-field atlas.
+// Built three ways: PLAIN colour, TEXTURED (texture times colour), or else text from a distance-field atlas.
 const std::string_view uiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    if (uMode == 0) {
-        fragColor = vColor;
-    } else if (uMode == 1) {
-        fragColor = texture(uTexture, vUv) * vColor;
-    } else {
-        float distance = texture(uTexture, vUv).r;
-        float soft = max(fwidth(distance) * 0.7, 1.0 / 255.0);
-        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, distance));
-    }
+#if defined(PLAIN)
+    fragColor = vColor;
+#elif defined(TEXTURED)
+    fragColor = texture(uTexture, vUv) * vColor;
+#else
+    float distance = texture(uTexture, vUv).r;
+    float soft = max(fwidth(distance) * 0.7, 1.0 / 255.0);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, distance));
+#endif
 }
 )";
 

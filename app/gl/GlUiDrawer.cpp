@@ -8,7 +8,9 @@
 namespace vellorin {
 
 GlUiDrawer::GlUiDrawer(GlTextureCache& textures, std::shared_ptr<const TrueTypeFont> font)
-    : textures_(textures), atlas_(std::move(font)), program_("interface", shaders::uiVertex, shaders::uiFragment) {
+    : textures_(textures), atlas_(std::move(font)), plain_("interface", shaders::uiVertex, shaders::uiFragment, "#define PLAIN\n"),
+      textured_("interface pictures", shaders::uiVertex, shaders::uiFragment, "#define TEXTURED\n"),
+      text_("interface text", shaders::uiVertex, shaders::uiFragment) {
     glGenVertexArrays(1, &array_);
     glBindVertexArray(array_);
     glGenBuffers(1, &buffer_);
@@ -23,12 +25,14 @@ GlUiDrawer::GlUiDrawer(GlTextureCache& textures, std::shared_ptr<const TrueTypeF
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(4));
     glBindVertexArray(0);
     glGenSamplers(1, &sampler_);
-    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    program_.use();
-    program_.set("uTexture", 0);
+    for (GlProgram* p : programs_) {
+        p->use();
+        p->set("uTexture", 0);
+    }
 }
 
 GlUiDrawer::~GlUiDrawer() {
@@ -45,8 +49,10 @@ void GlUiDrawer::draw(const DrawList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    for (GlProgram* p : programs_) {
+        p->use();
+        p->set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    }
     glBindVertexArray(array_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glActiveTexture(GL_TEXTURE0);
@@ -79,7 +85,7 @@ void GlUiDrawer::flush() {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glBindSampler(0, sampler_);
     }
-    program_.set("uMode", static_cast<int>(mode_));
+    program(mode_).use();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));

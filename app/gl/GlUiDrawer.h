@@ -3,6 +3,7 @@
 // to the GPU together.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -37,7 +38,10 @@ private:
 
     GlTextureCache& textures_;
     GlFontAtlas atlas_;
-    GlProgram program_;
+    GlProgram& program(Mode mode) { return *programs_[static_cast<std::size_t>(mode)]; }
+
+    GlProgram plain_, textured_, text_;
+    GlProgram* programs_[3] = {&plain_, &textured_, &text_};
     GLuint array_ = 0;
     GLuint buffer_ = 0;
     GLuint sampler_ = 0;
