@@ -4,6 +4,9 @@
 // without writing depth.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -36,19 +39,31 @@ private:
     void drawSky(const CameraDraw& draw);
     bool prepareShadows(const CameraDraw& draw);
     void sortItems(const CameraDraw& draw);
-    void setFrameUniforms(const CameraDraw& draw, bool shadows);
+    // The mesh program for one kind of surface, built the first time it is needed.
+    struct MeshVariant {
+        std::unique_ptr<GlProgram> program;
+        std::uint64_t cameraDraw = 0; // the camera draw its frame uniforms were last set for
+    };
+    enum VariantBit : unsigned { Textured = 1, Unlit = 2, Shadows = 4, Fog = 8 };
+    static constexpr std::size_t variantCount = 16;
+
+    GlProgram& variant(unsigned bits);
+    void setFrameUniforms(GlProgram& program);
     void drawItems(const std::vector<const DrawItem*>& items);
 
     GlMeshCache& meshes_;
     GlTextureCache& textures_;
     GlPassTimes& times_;
-    GlProgram mesh_;
+    std::array<MeshVariant, variantCount> variants_;
     GlProgram sky_;
     GlShadowMap shadows_;
     GLuint cover_ = 0;
     GLuint materialSampler_ = 0;
     std::vector<const DrawItem*> opaque_;     // this camera's, reused from camera to camera
     std::vector<const DrawItem*> seeThrough_;
+    const CameraDraw* current_ = nullptr; // the camera being drawn
+    std::uint64_t cameraDraws_ = 0;
+    bool shadowsReady_ = false;
 };
 
 } // namespace vellorin
