@@ -97,8 +97,14 @@ void GlSceneDrawer::sortItems(const CameraDraw& draw) {
                      [](const DrawItem* a, const DrawItem* b) { return a->viewDepth < b->viewDepth; });
 }
 
+// Switched off, the depth picture stays as it was: the shader's shadow sampler must always see one.
+void GlSceneDrawer::setShadowMapSize(int size) {
+    shadowsOn_ = size > 0;
+    if (shadowsOn_) shadows_.resize(size);
+}
+
 bool GlSceneDrawer::prepareShadows(const CameraDraw& draw) {
-    if (draw.lights.empty() || draw.items.empty() || !shadows_.ready()) return false;
+    if (!shadowsOn_ || draw.lights.empty() || draw.items.empty() || !shadows_.ready()) return false;
     const auto timing = times_.measure(GlPass::Shadow);
     shadows_.render(draw, draw.lights.front().direction, meshes_);
     return true;

@@ -31,6 +31,8 @@ public:
     GlSceneDrawer& operator=(const GlSceneDrawer&) = delete;
 
     void draw(const CameraDraw& draw, const GlTarget& target);
+    // Texels a side of the shadow picture; 0 draws without shadows.
+    void setShadowMapSize(int size);
     // The empty vertex array the full-viewport passes draw with.
     GLuint coverArray() const { return cover_; }
 
@@ -57,6 +59,7 @@ private:
     std::array<MeshVariant, variantCount> variants_;
     GlProgram sky_;
     GlShadowMap shadows_;
+    bool shadowsOn_ = true;
     GLuint cover_ = 0;
     GLuint materialSampler_ = 0;
     std::vector<const DrawItem*> opaque_;     // this camera's, reused from camera to camera
