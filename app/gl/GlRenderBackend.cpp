@@ -67,19 +67,14 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
 void GlRenderBackend::drawCamera(const CameraDraw& draw) {
     if (!frame_.ready() || (scaled() && !small_.ready())) return;
     Timing timing(drawingSeconds_);
-    if (draw.onDemand && !layerUsed_) {
-        layer_.bind();
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        layerUsed_ = true;
+    if (draw.onDemand) {
+        drawOnDemand(draw);
+        return;
     }
-    if (draw.onDemand || !scaled()) {
-        GlTarget& target = draw.onDemand ? layer_ : frame_;
-        scene_.draw(draw, target);
+    if (!scaled()) {
+        scene_.draw(draw, frame_);
         const auto effectsTiming = passTimes_.measure(GlPass::Effects);
-        effects_.apply(draw, info_.realTime, info_.frame, target);
+        effects_.apply(draw, info_.realTime, info_.frame, frame_);
         return;
     }
     CameraDraw small = draw;
@@ -87,6 +82,35 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
     scene_.draw(small, small_);
     const auto effectsTiming = passTimes_.measure(GlPass::Effects);
     effects_.apply(small, info_.realTime, info_.frame, small_);
+}
+
+// The layer is cleared once a frame, where the last frames drew into it.
+void GlRenderBackend::startLayer() {
+    layer_.bind();
+    const glm::ivec2 size(layer_.width(), layer_.height());
+    if (size != layerSize_) layerDirty_ = glm::vec4(0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y));
+    layerSize_ = size;
+    if (!GlLayerArea::empty(layerDirty_)) {
+        glScissor(static_cast<GLint>(layerDirty_.x), static_cast<GLint>(layerDirty_.y),
+                  static_cast<GLsizei>(layerDirty_.z), static_cast<GLsizei>(layerDirty_.w));
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    layerDirty_ = glm::vec4(0.0f);
+    layerUsed_ = true;
+}
+
+void GlRenderBackend::drawOnDemand(const CameraDraw& draw) {
+    if (!layerUsed_) startLayer();
+    const glm::vec4 area = GlLayerArea::drawnBy(draw);
+    if (GlLayerArea::empty(area)) return;
+    layerDirty_ = GlLayerArea::merged(layerDirty_, area);
+    scene_.draw(draw, layer_, &area);
+    const auto effectsTiming = passTimes_.measure(GlPass::Effects);
+    effects_.apply(draw, info_.realTime, info_.frame, layer_);
 }
 
 void GlRenderBackend::present() {
@@ -126,7 +150,7 @@ void GlRenderBackend::drawInterface() {
         ui_.draw(ui->canvasDrawList(), frame_.width(), frame_.height());
         ui_.draw(ui->guiDrawList(), frame_.width(), frame_.height());
     }
-    if (layerUsed_) effects_.composite(layer_, frame_);
+    if (layerUsed_ && !GlLayerArea::empty(layerDirty_)) effects_.composite(layer_, frame_, layerDirty_);
     // The canvases of the cameras drawn on demand belong to their layer, over the GUI.
     if (ui) ui_.draw(ui->cameraCanvasDrawList(), frame_.width(), frame_.height());
     ui_.draw(notice_, frame_.width(), frame_.height());

@@ -13,10 +13,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 
 #include "app/gl/GlEffects.h"
+#include "app/gl/GlLayerArea.h"
 #include "app/gl/GlMeshCache.h"
 #include "app/gl/GlPassTimes.h"
 #include "app/gl/GlQuality.h"
@@ -70,6 +73,8 @@ public:
 private:
     class Timing;
     void drawInterface();
+    void startLayer();
+    void drawOnDemand(const CameraDraw& draw);
 
     bool scaled() const { return quality_.renderScale < 1.0f; }
 
@@ -89,6 +94,8 @@ private:
     DrawList counter_;
     FrameInfo info_;
     bool layerUsed_ = false;
+    glm::vec4 layerDirty_{0.0f};   // the part of the layer drawn into since it was last cleared
+    glm::ivec2 layerSize_{0, 0};   // a new size is a new picture, to be cleared whole
     bool finishEachFrame_ = false;
     bool reportedError_ = false;
     double drawingSeconds_ = 0.0;

@@ -19,11 +19,11 @@ namespace {
 constexpr GLint materialUnit = 0;
 constexpr GLint shadowUnit = 1;
 
-void setViewport(const glm::vec4& rect) {
-    const auto x = static_cast<GLint>(rect.x), y = static_cast<GLint>(rect.y);
-    const auto w = static_cast<GLsizei>(rect.z), h = static_cast<GLsizei>(rect.w);
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+void setViewport(const glm::vec4& rect, const glm::vec4& scissor) {
+    glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),
+               static_cast<GLsizei>(rect.w));
+    glScissor(static_cast<GLint>(scissor.x), static_cast<GLint>(scissor.y), static_cast<GLsizei>(scissor.z),
+              static_cast<GLsizei>(scissor.w));
     glEnable(GL_SCISSOR_TEST);
 }
 
@@ -72,13 +72,13 @@ GlSceneDrawer::~GlSceneDrawer() {
     glDeleteVertexArrays(1, &cover_);
 }
 
-void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target) {
+void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor) {
     shadowsReady_ = prepareShadows(draw);
     const auto timing = times_.measure(GlPass::Scene);
     current_ = &draw;
     ++cameraDraws_;
     target.bind();
-    setViewport(draw.pixelRect);
+    setViewport(draw.pixelRect, scissor ? *scissor : draw.pixelRect);
     clear(draw);
     sortItems(draw);
     drawItems(opaque_);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/vec4.hpp>
 
 #include "app/gl/GlPassTimes.h"
 #include "app/gl/GlProgram.h"
@@ -30,7 +31,8 @@ public:
     GlSceneDrawer(const GlSceneDrawer&) = delete;
     GlSceneDrawer& operator=(const GlSceneDrawer&) = delete;
 
-    void draw(const CameraDraw& draw, const GlTarget& target);
+    // `scissor`, when given, keeps the drawing (and the camera's clear) inside that part of its viewport.
+    void draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor = nullptr);
     // Texels a side of the shadow picture; 0 draws without shadows.
     void setShadowMapSize(int size);
     // The empty vertex array the full-viewport passes draw with.
