@@ -16,7 +16,7 @@ protected:
 
 TEST_F(Level8SceneTest, TheVillageKeepsItsSentryAndHoldsSevenSoldiersAndADog) {
     begin();
-    skipIntro();
+    skipBriefing();
     EXPECT_EQ(world.countWithTag("EnemyRoot"), 8);
     EXPECT_EQ(controller().enemyTotalInThisMission, 8);
     GameObject& sentry = object("VillageSentry");
