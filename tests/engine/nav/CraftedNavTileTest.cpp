@@ -140,7 +140,7 @@ const Craft kCrafts[] = {
      "mark none of its outline"},
     // Found by the fuzzer: a polygon corner moved onto another vertex left the crowd's ray across the mesh
     // bouncing between two polygons for ever.
-    {"NeighbourNotSharingTheEdgeBack", [](Tile& t) { t.changePoly(0, [](dtPoly& p) { std::swap(p.neis[0], p.neis[1]); }); },
+    {"PolygonItsOwnNeighbour", [](Tile& t) { t.changePoly(0, [](dtPoly& p) { p.neis[0] = 1; }); },
      "does not share that edge back"},
     {"PolygonNotConvex", [](Tile& t) { t.changePoly(0, [](dtPoly& p) { std::swap(p.verts[0], p.verts[1]); }); },
      "polygon 0"},
