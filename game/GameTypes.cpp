@@ -56,6 +56,8 @@
 #include "enemies/size.h"
 #include "enemies/velocityMinimizer.h"
 #include "engine/base/TypeRegistry.h"
+#include "frontend/AimSettingsRows.h"
+#include "frontend/ControlsScreen.h"
 #include "frontend/FirstSet.h"
 #include "frontend/FirstTimeChecker.h"
 #include "frontend/GamePlayHelp.h"
@@ -66,6 +68,7 @@
 #include "frontend/MissionSelection_CS.h"
 #include "frontend/OnStartInitializations.h"
 #include "frontend/SelectionLevel.h"
+#include "frontend/SoundAndPictureSettings.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/TM.h"
 #include "frontend/TouchHandler.h"
@@ -79,6 +82,7 @@
 #include "sniper/BulletDamage.h"
 #include "sniper/CameraAfterHitObject.h"
 #include "sniper/CanvasHideOnAcCam.h"
+#include "sniper/EyepieceMask.h"
 #include "sniper/Hit_Body.h"
 #include "sniper/ImpFunctions.h"
 #include "sniper/MagnifierController.h"
@@ -113,6 +117,8 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<MagnifierController>("MagnifierController");
 
     registry.add<GamePlayHelp>("GamePlayHelp");
+    registry.add<ControlsScreen>("ControlsScreen");
+    registry.add<AimSettingsRows>("AimSettingsRows");
 
     registry.add<RandomDeathAnims>("RandomDeathAnims");
     registry.add<EnemypetrolAI>("EnemypetrolAI");
@@ -162,6 +168,7 @@ void registerGameTypes(TypeRegistry& registry) {
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
+    registry.add<SoundAndPictureSettings>("SoundAndPictureSettings");
     registry.add<menu>("menu");
     registry.add<FirstTimeChecker>("FirstTimeChecker");
     registry.add<OnStartInitializations>("OnStartInitializations");
@@ -174,6 +181,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<OnlyForActionCameraNew>("OnlyForActionCameraNew");
     registry.add<BinocularCameraScript>("BinocularCameraScript");
     registry.add<BinocAnimSkipBtn>("BinocAnimSkipBtn");
+    registry.add<EyepieceMask>("EyepieceMask");
 
     registry.add<SelectionLevel>("SelectionLevel");
     registry.add<MissionActivator>("MissionActivator");
