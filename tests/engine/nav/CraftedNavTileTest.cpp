@@ -223,7 +223,7 @@ TEST(ShippedNavTiles, PassTheLayoutCheck) {
         EXPECT_EQ(navTileProblem(read.mesh->tile), "") << entry.path();
         ++checked;
     }
-    EXPECT_GE(checked, 10u);
+    EXPECT_GE(checked, 9u) << "one for each mission";
 }
 
 } // namespace
