@@ -1,12 +1,16 @@
 #include "app/GameWindow.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "app/gl/GlTarget.h"
+#include "engine/render/Texture2D.h"
 
 namespace vellorin {
 namespace {
@@ -42,6 +46,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
         return nullptr;
     }
     std::unique_ptr<GameWindow> window(new GameWindow());
+    // Without controller support the game still plays by mouse, keys and touch.
+    window->gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (headlessDriver() && !options.offscreenWithoutDisplay) {
         error = "there is no display to open a window on (only the off-screen video driver is available)";
         return nullptr;
@@ -75,6 +81,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
 GameWindow::~GameWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit(); // the last one out also lets go of SDL's own state
 }
@@ -107,9 +114,37 @@ std::string GameWindow::renderer() const {
            (version ? reinterpret_cast<const char*>(version) : "?");
 }
 
-void GameWindow::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void GameWindow::setFullscreen(bool full) {
+    if (full != fullscreen()) SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool GameWindow::setIcon(const std::filesystem::path& png, std::string& error) {
+    const std::shared_ptr<Texture2D> picture = Texture2D::loadPng(png, error);
+    if (!picture) return false;
+    // The picture keeps its bottom row first; a window icon starts at the top.
+    const int width = picture->width(), height = picture->height();
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> topDown(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(picture->pixels().begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                    topDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width, height, 32, static_cast<int>(row),
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = "cannot make the window icon from '" + png.string() + "': " + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(window_, surface); // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+void GameWindow::holdMouse(bool held) {
+    if (held == mouseHeld_) return;
+    mouseHeld_ = held;
+    SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE);
 }
 
 void GameWindow::show(const GlTarget& frame) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include <SDL_gamecontroller.h>
 #include <SDL_touch.h>
 
 #include "app/DesktopControls.h"
@@ -13,7 +14,7 @@ namespace {
 
 float scaleOf(int drawable, int window) { return window > 0 ? static_cast<float>(drawable) / static_cast<float>(window) : 1.0f; }
 
-constexpr std::array<std::pair<SDL_Scancode, KeyCode>, 12> namedKeys{{
+constexpr std::array<std::pair<SDL_Scancode, KeyCode>, 13> namedKeys{{
     {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
     {SDL_SCANCODE_AC_BACK, KeyCode::Escape}, // a device's back button is the back key too
     {SDL_SCANCODE_SPACE, KeyCode::Space},
@@ -22,6 +23,7 @@ constexpr std::array<std::pair<SDL_Scancode, KeyCode>, 12> namedKeys{{
     {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
     {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
     {SDL_SCANCODE_LCTRL, KeyCode::LeftControl},
+    {SDL_SCANCODE_LALT, KeyCode::LeftAlt},
     {SDL_SCANCODE_UP, KeyCode::UpArrow},
     {SDL_SCANCODE_DOWN, KeyCode::DownArrow},
     {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
@@ -41,12 +43,50 @@ int mouseButtonOf(Uint8 sdlButton) {
 
 bool mouseFromTouch(Uint32 which) { return which == SDL_TOUCH_MOUSEID; }
 
+constexpr float axisRange = 32767.0f;
+
+// A controller plugged in (or there at start): opened here, known to the controls by its instance id.
+void padArrived(int deviceIndex, DesktopControls& controls) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    const char* name = SDL_GameControllerName(pad);
+    controls.padAdded(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)), name ? name : "game controller");
+}
+
+void padLeft(SDL_JoystickID id, DesktopControls& controls) {
+    controls.padRemoved(id);
+    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(id)) SDL_GameControllerClose(pad);
+}
+
+bool feedPad(const SDL_Event& event, DesktopControls& controls) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: padArrived(event.cdevice.which, controls); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: padLeft(event.cdevice.which, controls); return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (event.cbutton.button < static_cast<Uint8>(PadButton::Count))
+            controls.padButton(event.cbutton.which, static_cast<PadButton>(event.cbutton.button),
+                               event.type == SDL_CONTROLLERBUTTONDOWN);
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis < static_cast<Uint8>(PadAxis::Count))
+            controls.padAxis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
+                             static_cast<float>(event.caxis.value) / axisRange);
+        return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 // Pixel centres: a point on the top row of the window is half a pixel below the drawable's top edge.
 glm::vec2 PointerSpace::fromWindow(float x, float y) const {
     const float sx = scaleOf(drawable.x, window.x), sy = scaleOf(drawable.y, window.y);
     return {(x + 0.5f) * sx, static_cast<float>(drawable.y) - (y + 0.5f) * sy};
+}
+
+glm::vec2 PointerSpace::movedFromWindow(float dx, float dy) const {
+    return {dx * scaleOf(drawable.x, window.x), -dy * scaleOf(drawable.y, window.y)};
 }
 
 glm::vec2 PointerSpace::fromTouch(float x, float y) const {
@@ -76,7 +116,8 @@ bool feedEvent(const SDL_Event& event, const PointerSpace& space, DesktopControl
     }
     case SDL_MOUSEMOTION:
         if (!mouseFromTouch(event.motion.which))
-            controls.mouseMove(space.fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            controls.mouseMove(space.fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+                               space.movedFromWindow(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)));
         return true;
     case SDL_MOUSEWHEEL: {
         if (mouseFromTouch(event.wheel.which)) return true;
@@ -92,7 +133,7 @@ bool feedEvent(const SDL_Event& event, const PointerSpace& space, DesktopControl
     case SDL_FINGERDOWN: controls.fingerDown(event.tfinger.fingerId, space.fromTouch(event.tfinger.x, event.tfinger.y)); return true;
     case SDL_FINGERMOTION: controls.fingerMove(event.tfinger.fingerId, space.fromTouch(event.tfinger.x, event.tfinger.y)); return true;
     case SDL_FINGERUP: controls.fingerUp(event.tfinger.fingerId, space.fromTouch(event.tfinger.x, event.tfinger.y)); return true;
-    default: return false;
+    default: return feedPad(event, controls);
     }
 }
 

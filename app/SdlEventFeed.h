@@ -1,6 +1,7 @@
 // Turns SDL's input events into the desktop controls' calls: window points into drawable pixels with the origin
 // at the bottom left, touch positions from the window's 0..1 range, SDL keys into the engine's key codes.
 // Key repeats are dropped (a held key is one press), as are mouse events SDL makes up from touches.
+// Game controllers are opened as they arrive and closed as they leave.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,8 @@ struct PointerSpace {
     glm::ivec2 drawable{1, 1};
 
     glm::vec2 fromWindow(float x, float y) const;
+    // A movement in window points as drawable pixels, up positive.
+    glm::vec2 movedFromWindow(float dx, float dy) const;
     glm::vec2 fromTouch(float x, float y) const;
 };
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ads/adsManager.h"
+#include "core/ControlSettings.h"
 #include "core/DefeatReason.h"
 #include "core/PrefKeys.h"
 #include "core/SceneSwitches.h"
@@ -249,11 +250,15 @@ void GameController::Update() {
     followRespawnOffer();
     checkLock();
     followActionCamera();
-    if (Input::of(w).GetKeyUp(KeyCode::Escape) && !isMissionComplete && !isGameOver) {
+    const Input& input = Input::of(w);
+    // The back key, or the pause key of the desktop controls; the controls screen takes the back key itself.
+    const bool pauseKey = input.GetKeyUp(KeyCode::Escape) || actionState(input, ControlAction::Pause).released;
+    if (pauseKey && !isMissionComplete && !isGameOver && !w.find(objects::ControlsPanel)) {
         const Camera* camera = cameraOf(ActionCameraGO);
         if (!camera || !camera->isActiveAndEnabled()) PauseToggle();
     }
     if (isGameOver || isMissionComplete || isPause) return;
+    if (actionState(input, ControlAction::HealthKit).pressed) IncreaseHealthBtn();
     setText(enemyCounterGO, std::to_string(enemiesLeft(w)));
     setText(bulletsCounterGO, std::to_string(w.prefs().getInt(prefkeys::TotalBullets)));
 }

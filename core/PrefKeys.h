@@ -16,6 +16,18 @@ inline constexpr const char* Policy = "policy";         // int 1 once the privac
 inline constexpr const char* FirstTime = "FirstTime";   // string "False" once the in-game help is done
 inline constexpr const char* RotaterInt = "rotaterInt"; // int 1 after a store arrow, 0 once the turntable saw it
 
+// Desktop controls (ControlSettings reads and writes them; an absent or damaged value reads as the default).
+inline constexpr const char* AimSensitivity = "AimSensitivity";             // int percent of the normal aim speed
+inline constexpr const char* AimSensitivityScoped = "AimSensitivityScoped"; // int percent, through the scope
+inline constexpr const char* InvertAim = "InvertAim";                       // string "True"/"False": up and down swapped
+inline constexpr const char* KeyPrefix = "Key"; // + action ("KeyFire", "KeyMoveLeft"): string, the key's name
+// The player's sound and picture settings (core/PlayerSettings.h reads and writes them).
+inline constexpr const char* EffectsVolume = "EffectsVolume";     // int percent 0..100; absent: 100
+inline constexpr const char* MusicVolume = "MusicVolume";         // int percent 0..100; absent: 100
+inline constexpr const char* FullScreen = "FullScreen";           // string "True"/"False"; absent: "False"
+inline constexpr const char* Shadows = "Shadows";                 // string "Off"/"Low"/"High"; absent: "High"
+inline constexpr const char* ResolutionScale = "ResolutionScale"; // int percent 50, 75 or 100; absent: 100
+
 // Player account.
 inline constexpr const char* TotalCash = "TotalCash";             // int coins, never below 0
 inline constexpr const char* TotalBullets = "TotalBullets";       // int bullets carried into missions

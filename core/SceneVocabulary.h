@@ -108,6 +108,8 @@ inline constexpr const char* FPSCamera = "FPSCamera";
 inline constexpr const char* GUICamera = "GUICamera";
 inline constexpr const char* StoreController = "StoreController";
 inline constexpr const char* Map = "Map";
+// The desktop controls screen's panel, shown over the menus while it is open.
+inline constexpr const char* ControlsPanel = "ControlsPanel";
 
 // Names compared rather than looked up.
 inline constexpr const char* Prisoner = "Prisoner";

@@ -1,8 +1,11 @@
 // The tutorial's clock, its four steps run from the GUI pass, and freezing and releasing the game.
 #include "frontend/GamePlayHelp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "core/ControlSettings.h"
 #include "core/GameController.h"
 #include "core/PrefKeys.h"
 #include "core/SceneSwitches.h"
@@ -28,6 +31,23 @@ constexpr float afterSideMove = 5.0f, afterZoom = 9.0f, afterAim = 13.0f;
 
 // Hands are a little narrower than they are high.
 constexpr float handAspect = 0.85f;
+
+// What each step asks for, in a few words: the desktop's keys and mouse, a controller, a touch screen.
+std::string stepText(GamePlayHelp::Step step, const ControlSettings& keys) {
+    const auto key = [&keys](ControlAction action) { return keyLabel(keys.key(action)); };
+    switch (step) {
+    case GamePlayHelp::Step::SideMove:
+        return "MOVE: hold " + key(ControlAction::MoveLeft) + " or " + key(ControlAction::MoveRight) +
+               " (D-pad), or touch an arrow";
+    case GamePlayHelp::Step::Zoom:
+        return "SCOPE: right button, wheel or " + key(ControlAction::Scope) + " (left trigger), or slide the zoom";
+    case GamePlayHelp::Step::Aim: return "AIM: move the mouse (right stick), or drag across the view";
+    case GamePlayHelp::Step::Fire:
+        return "FIRE: left button or " + key(ControlAction::Fire) + " (right trigger), or touch the fire button";
+    case GamePlayHelp::Step::None: break;
+    }
+    return {};
+}
 
 bool inside(float t, Window w) { return t > w.opens && t < w.closes; }
 
@@ -88,7 +108,9 @@ GamePlayHelp::Step GamePlayHelp::openStep() const {
 }
 
 void GamePlayHelp::OnGUI() {
-    switch (openStep()) {
+    const Step step = openStep();
+    if (step != Step::None && !GameController::isPause) drawStepText(step);
+    switch (step) {
     case Step::SideMove: ForLeftRightClicks(); break;
     case Step::Zoom: ForZoomPointer(); break;
     case Step::Aim: ForAimPurpose(); break;
@@ -130,7 +152,9 @@ void GamePlayHelp::ForLeftRightClicks() {
         else drawHand(helpHandLeftLeft, LeftRightHandLeft, 0.12f * W());
     }
     if (evenSecond()) alterTexture = !alterTexture;
-    if (touched(rightRect) || touched(leftRect)) {
+    const Input& input = Input::of(world());
+    const bool keyed = actionState(input, ControlAction::MoveLeft).held || actionState(input, ControlAction::MoveRight).held;
+    if (touched(rightRect) || touched(leftRect) || keyed) {
         myTimer = afterSideMove;
         leftRightDone = true;
         gameResume();
@@ -142,7 +166,10 @@ void GamePlayHelp::ForZoomPointer() {
     showObject(helpBG, true);
     if (!zoomDone && !GameController::isPause) drawHand(helpHandZoom, zoomHand, 0.12f * W());
     AnimateZoomHand();
-    if (touched(zoomRect)) {
+    const Input& input = Input::of(world());
+    const bool zoomed = actionState(input, ControlAction::Scope).pressed || actionState(input, ControlAction::ZoomIn).pressed ||
+                        actionState(input, ControlAction::ZoomOut).pressed || input.GetAxis("Mouse ScrollWheel") != 0.0f;
+    if (touched(zoomRect) || zoomed) {
         myTimer = afterZoom;
         zoomDone = true;
         gameResume();
@@ -154,7 +181,7 @@ void GamePlayHelp::ForAimPurpose() {
     freeze();
     if (!aimDone && !GameController::isPause) drawHand(helpHandAim, aimHand, 0.12f * W());
     AnimateAimHand();
-    if (touched(AimRect)) {
+    if (touched(AimRect) || Input::of(world()).aimDelta() != glm::vec2(0.0f)) {
         myTimer = afterAim;
         aimDone = true;
         gameResume();
@@ -165,7 +192,7 @@ void GamePlayHelp::ForAimPurpose() {
 void GamePlayHelp::ForFirePointer() {
     freeze();
     if (!fireDone && !GameController::isPause && evenSecond()) drawHand(helpHandFire, fireHand, 0.135f * W());
-    if (touched(fireRect)) {
+    if (touched(fireRect) || actionState(Input::of(world()), ControlAction::Fire).pressed) {
         fireDone = true;
         if (world().hasPrefs()) world().prefs().setString(prefkeys::FirstTime, prefkeys::False);
         else Log::error("GamePlayHelp on \"" + gameObject().name() + "\": no saved preferences; FirstTime unwritten");
@@ -187,6 +214,26 @@ void GamePlayHelp::AnimateAimHand() {
 }
 
 // ---- Helpers ----
+
+// The step's words across the top of the view, below the HUD, with a shadow so they read over the sky or the
+// ground; the last line points to the full list.
+void GamePlayHelp::drawStepText(Step step) const {
+    const ControlSettings keys = world().hasPrefs() ? ControlSettings::load(world().prefs()) : ControlSettings();
+    GUIStyle style = GUI::currentSkin().label;
+    style.alignment = TextAnchor::MiddleCenter;
+    style.wordWrap = true;
+    const auto say = [&style](const Rect& at, const std::string& text, int size, glm::vec4 colour) {
+        style.fontSize = size;
+        style.normal.textColor = {0.0f, 0.0f, 0.0f, 0.85f};
+        GUI::Label(Rect(at.x + 2.0f, at.y + 2.0f, at.width, at.height), text, style);
+        style.normal.textColor = colour;
+        GUI::Label(at, text, style);
+    };
+    say(Rect(0.1f * W(), 0.16f * H(), 0.8f * W(), 0.07f * H()), stepText(step, keys), std::max(16, static_cast<int>(0.034f * H())),
+        {1.0f, 0.92f, 0.6f, 1.0f});
+    say(Rect(0.1f * W(), 0.23f * H(), 0.8f * W(), 0.05f * H()), "All the controls: Pause, then Controls",
+        std::max(12, static_cast<int>(0.024f * H())), {0.92f, 0.92f, 0.92f, 1.0f});
+}
 
 bool GamePlayHelp::touched(const Rect& target) const {
     for (const Touch& touch : Input::of(world()).touches())

@@ -4,7 +4,8 @@
 // short of the next one. After the fire step "FirstTime" is stored as "False" and the help is over.
 //
 // Touch targets are in screen pixels as touches report them (origin bottom left); the hands and the fire
-// button are drawn in GUI pixels (origin top left).
+// button are drawn in GUI pixels (origin top left). Each step also says in a few words what to do, and the
+// desktop's keys, mouse and controllers complete it as a touch on its target would.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -64,6 +65,7 @@ private:
     float H() const;
     bool touched(const Rect& target) const;
     bool evenSecond() const;
+    void drawStepText(Step step) const;
     void drawHand(const TextureRef& hand, glm::vec2 at, float size) const;
     void freeze();
 };

@@ -56,6 +56,8 @@
 #include "enemies/size.h"
 #include "enemies/velocityMinimizer.h"
 #include "engine/base/TypeRegistry.h"
+#include "frontend/AimSettingsRows.h"
+#include "frontend/ControlsScreen.h"
 #include "frontend/FirstSet.h"
 #include "frontend/FirstTimeChecker.h"
 #include "frontend/GamePlayHelp.h"
@@ -66,6 +68,7 @@
 #include "frontend/MissionSelection_CS.h"
 #include "frontend/OnStartInitializations.h"
 #include "frontend/SelectionLevel.h"
+#include "frontend/SoundAndPictureSettings.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/TM.h"
 #include "frontend/TouchHandler.h"
@@ -114,6 +117,8 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<MagnifierController>("MagnifierController");
 
     registry.add<GamePlayHelp>("GamePlayHelp");
+    registry.add<ControlsScreen>("ControlsScreen");
+    registry.add<AimSettingsRows>("AimSettingsRows");
 
     registry.add<RandomDeathAnims>("RandomDeathAnims");
     registry.add<EnemypetrolAI>("EnemypetrolAI");
@@ -163,6 +168,7 @@ void registerGameTypes(TypeRegistry& registry) {
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
+    registry.add<SoundAndPictureSettings>("SoundAndPictureSettings");
     registry.add<menu>("menu");
     registry.add<FirstTimeChecker>("FirstTimeChecker");
     registry.add<OnStartInitializations>("OnStartInitializations");

@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/ControlSettings.h"
 #include "core/PrefKeys.h"
 #include "core/SceneSwitches.h"
 #include "core/SceneVocabulary.h"
@@ -65,7 +66,11 @@ void movment::OnGUI() {
 }
 
 void movment::readTouches() {
-    const auto& touches = Input::of(world()).touches();
+    const Input& input = Input::of(world());
+    // A held key or controller button stands for a finger on its zone.
+    if (actionState(input, ControlAction::MoveRight).held) moveRight = true, moveLeft = false, showArrows();
+    if (actionState(input, ControlAction::MoveLeft).held) moveLeft = true, moveRight = false, showArrows();
+    const auto& touches = input.touches();
     for (const Touch& touch : touches) {
         if (!resting(touch) || !rightRect.Contains(touch.position)) continue;
         moveRight = true;

@@ -61,10 +61,25 @@ void Input::setButton(const std::string& name, std::vector<KeyCode> keys, std::v
     buttons_[name] = {std::move(keys), std::move(mouseButtons)};
 }
 
+void Input::holdButton(std::string_view name, bool held) {
+    HeldButton& state = heldButtons_[std::string(name)];
+    if (state.held == held) return;
+    state.held = held;
+    (held ? state.pressed : state.released) = true;
+}
+
+Input::HeldButton Input::heldButton(std::string_view name) const {
+    const auto it = heldButtons_.find(std::string(name));
+    return it == heldButtons_.end() ? HeldButton{} : it->second;
+}
+
 bool Input::buttonState(std::string_view name, bool (Input::*keyTest)(KeyCode) const,
-                        bool (Input::*mouseTest)(int) const) const {
+                        bool (Input::*mouseTest)(int) const, bool HeldButton::*direct) const {
+    const auto held = heldButtons_.find(std::string(name));
+    if (held != heldButtons_.end() && held->second.*direct) return true;
     auto it = buttons_.find(std::string(name));
     if (it == buttons_.end()) {
+        if (held != heldButtons_.end()) return false;
         if (reported_.insert("button:" + std::string(name)).second)
             Log::error("input button \"" + std::string(name) + "\" is not defined");
         return false;
@@ -74,12 +89,14 @@ bool Input::buttonState(std::string_view name, bool (Input::*keyTest)(KeyCode) c
            std::any_of(map.mouseButtons.begin(), map.mouseButtons.end(), [&](int b) { return (this->*mouseTest)(b); });
 }
 
-bool Input::GetButton(std::string_view name) const { return buttonState(name, &Input::GetKey, &Input::GetMouseButton); }
+bool Input::GetButton(std::string_view name) const {
+    return buttonState(name, &Input::GetKey, &Input::GetMouseButton, &HeldButton::held);
+}
 bool Input::GetButtonDown(std::string_view name) const {
-    return buttonState(name, &Input::GetKeyDown, &Input::GetMouseButtonDown);
+    return buttonState(name, &Input::GetKeyDown, &Input::GetMouseButtonDown, &HeldButton::pressed);
 }
 bool Input::GetButtonUp(std::string_view name) const {
-    return buttonState(name, &Input::GetKeyUp, &Input::GetMouseButtonUp);
+    return buttonState(name, &Input::GetKeyUp, &Input::GetMouseButtonUp, &HeldButton::released);
 }
 
 void Input::removeHook(InputHook& hook) { std::erase(hooks_, &hook); }
@@ -117,6 +134,8 @@ void Input::beginFrame() {
     pressed_ = {};
     released_ = {};
     for (KeyState& k : keys_) k.pressed = k.released = false;
+    for (auto& [name, state] : heldButtons_) state.pressed = state.released = false;
+    aim_ = {0.0f, 0.0f};
     mouseDelta_ = {0.0f, 0.0f};
     scrollDelta_ = 0.0f;
     pointerEvents_.clear();

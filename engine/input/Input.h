@@ -103,11 +103,27 @@ public:
 
     // Named buttons: "Fire1" is the left mouse button or left Control until mapped otherwise.
     void setButton(const std::string& name, std::vector<KeyCode> keys, std::vector<int> mouseButtons);
+    // A device the engine does not read itself (a game controller, the mouse while it aims) holds or lets go of
+    // a named button directly; called while the frame samples (from a hook), it counts for this frame.
+    void holdButton(std::string_view name, bool held);
+    struct HeldButton {
+        bool held = false, pressed = false, released = false;
+    };
+    // What such a device did to the named button this frame; nothing (and no complaint) when none ever held it.
+    HeldButton heldButton(std::string_view name) const;
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
 
     bool simulateMouseWithTouches = true;
+
+    // Direct aim this frame, in pixels of drag (right and up positive): what the desktop's captured mouse and
+    // a game controller's stick turn the view by. Added while the frame samples (from a hook).
+    void addAim(glm::vec2 pixels) { aim_ += pixels; }
+    glm::vec2 aimDelta() const { return aim_; }
+
+    // The game controllers plugged in now, by name.
+    std::vector<std::string> gamepads;
 
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
     const std::vector<GuiEvent>& guiEvents() const { return guiEvents_; }
@@ -154,7 +170,7 @@ private:
     bool applyKey(KeyCode code, bool down);
     TouchState* findTouch(int finger);
     bool buttonState(std::string_view name, bool (Input::*keyTest)(KeyCode) const,
-                     bool (Input::*mouseTest)(int) const) const;
+                     bool (Input::*mouseTest)(int) const, bool HeldButton::*direct) const;
     void addGuiDrag(glm::vec2 position);
 
     std::vector<InputEvent> incoming_;
@@ -170,6 +186,8 @@ private:
     float scrollDelta_ = 0.0f;
     std::array<KeyState, keyCodeCount> keys_{};
     std::unordered_map<std::string, ButtonMap> buttons_;
+    std::unordered_map<std::string, HeldButton> heldButtons_;
+    glm::vec2 aim_{0.0f};
     std::vector<PointerEvent> pointerEvents_;
     std::vector<GuiEvent> guiEvents_;
     std::vector<InputHook*> hooks_;

@@ -12,7 +12,8 @@ constexpr std::array<std::string_view, keyCodeCount> names = {
     "E",       "F",         "G",         "H",          "I",      "J",         "K",         "L",
     "M",       "N",         "O",         "P",          "Q",      "R",         "S",         "T",
     "U",       "V",         "W",         "X",          "Y",      "Z",         "Alpha0",    "Alpha1",
-    "Alpha2",  "Alpha3",    "Alpha4",    "Alpha5",     "Alpha6", "Alpha7",    "Alpha8",    "Alpha9"};
+    "Alpha2",  "Alpha3",    "Alpha4",    "Alpha5",     "Alpha6", "Alpha7",    "Alpha8",    "Alpha9",
+    "LeftAlt"};
 
 } // namespace
 

@@ -56,6 +56,7 @@ enum class KeyCode {
     Alpha7,
     Alpha8,
     Alpha9,
+    LeftAlt,
     Count
 };
 

@@ -3,6 +3,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/input/Input.h"
 #include "engine/kit/GunHanddle.h"
 #include "engine/kit/KitRules.h"
 #include "engine/kit/PlayerMotor.h"
@@ -29,6 +30,8 @@ void FPSInputController::Update() {
     if (motor) {
         // A finger's last move comes in the frame it lifts; that part of the drag turns the view too.
         if (aimArea && (aimArea->held() || aimArea->released())) motor->Look(aimArea->drag());
+        // The desktop's held mouse and a controller's stick aim directly, without a finger on the aim area.
+        if (const glm::vec2 aim = Input::of(world()).aimDelta(); aim != glm::vec2(0.0f)) motor->Look(aim);
         if (moveArea && moveArea->held()) motor->Move(moveArea->direction());
     }
     if (fireArea && fireArea->pressed()) FirePressed();

@@ -17,6 +17,8 @@ public:
     static void describe(Describe<Selectable>& d);
 
     bool interactable = true;
+    // A game controller's menu focus rests on it: the canvas draws a frame around it.
+    bool focused = false;
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
     glm::vec4 disabledColor{0.784f, 0.784f, 0.784f, 0.5f};

@@ -33,6 +33,27 @@ glm::vec4 tintOf(const GameObject& object) {
     return s && s->enabled() ? s->tint() : glm::vec4(1.0f);
 }
 
+// The frame drawn around the element a game controller has focused, thick enough to see on any screen.
+void appendFocusFrame(DrawList& out, const Rect& r, float pixelScale) {
+    const float t = std::max(3.0f, 4.0f * pixelScale);
+    const Rect sides[] = {{r.x - t, r.y - t, r.width + 2 * t, t},
+                          {r.x - t, r.y + r.height, r.width + 2 * t, t},
+                          {r.x - t, r.y, t, r.height},
+                          {r.x + r.width, r.y, t, r.height}};
+    for (const Rect& side : sides) {
+        DrawCommand c;
+        c.rect = side;
+        c.color = {1.0f, 0.82f, 0.25f, 1.0f};
+        c.source = "focus";
+        out.push_back(std::move(c));
+    }
+}
+
+bool focused(const GameObject& object) {
+    const Selectable* s = object.getComponent<Selectable>();
+    return s && s->focused && s->isActiveAndEnabled();
+}
+
 } // namespace
 
 UiSystem& UiSystem::of(World& world) {
@@ -96,6 +117,7 @@ void UiSystem::layoutInto(DrawList& out, const std::vector<Canvas*>& canvases) c
         at.tint = tintOf(p.graphic->gameObject());
         at.metrics = metrics_.get();
         p.graphic->draw(at, out);
+        if (focused(p.graphic->gameObject())) appendFocusFrame(out, at.rect, p.pixelScale);
     }
 }
 

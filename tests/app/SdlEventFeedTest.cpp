@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
 #include <SDL_touch.h>
 
 #include "app/DesktopControls.h"
@@ -117,6 +118,54 @@ TEST_F(SdlEventFeedTest, AFlippedWheelTurnsTheOtherWay) {
     feed(e);
     step();
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), -2.0f);
+}
+
+TEST_F(SdlEventFeedTest, AMouseMovementIsScaledToPixelsWithUpPositive) {
+    EXPECT_EQ(dense.movedFromWindow(3, -2), glm::vec2(6, 4));
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 10;
+    e.motion.y = 10;
+    e.motion.xrel = 5;
+    e.motion.yrel = 5;
+    feed(e);
+    step();
+    EXPECT_EQ(input.mousePosition(), glm::vec3(21, 699, 0)) << "outside a mission the pointer just moves";
+}
+
+TEST_F(SdlEventFeedTest, ControllerButtonsAndAxesReachTheControls) {
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.which = 4;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    axis.caxis.value = 32767;
+    EXPECT_TRUE(feed(axis));
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.which = 4;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    EXPECT_TRUE(feed(button));
+    step();
+    EXPECT_TRUE(input.heldButton("Fire").pressed) << "the right trigger fires";
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Escape)) << "B is the back key";
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_MAX; // a button SDL may add later is left alone
+    EXPECT_TRUE(feed(button));
+
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 4;
+    EXPECT_TRUE(feed(gone));
+    step();
+    EXPECT_TRUE(input.heldButton("Fire").released) << "a controller pulled out lets go of its trigger";
+    EXPECT_TRUE(input.GetKeyUp(KeyCode::Escape));
+}
+
+TEST_F(SdlEventFeedTest, AControllerThatCannotBeOpenedIsNotCounted) {
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 99;
+    EXPECT_TRUE(feed(added));
+    EXPECT_TRUE(input.gamepads.empty());
 }
 
 TEST_F(SdlEventFeedTest, WindowEventsAreLeftToTheCaller) {
