@@ -11,6 +11,7 @@
 
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlTarget.h"
+#include "engine/base/Ref.h"
 
 namespace vellorin {
 
@@ -35,6 +36,7 @@ private:
         std::unique_ptr<GlTarget> picture;
         std::uint64_t frame = 0;
         bool filled = false;
+        Ref<const Camera> owner; // a new camera made where a removed one lived starts without its trails
     };
 
     GlProgram program_;
