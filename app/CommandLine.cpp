@@ -74,7 +74,7 @@ void parsePrefs(Reader& in, CommandLine& line) {
     if (!ok) throw UsageError("prefs takes: dump | get KEY | set KEY int|string VALUE");
 }
 
-// check and bake: scene names and the content folder.
+// check, bake and stills: scene names and the content folder.
 void parseSceneCommand(Reader& in, CommandLine& line, CommandLine::Mode mode, const std::string& command) {
     line.mode = mode;
     while (!in.done()) {
@@ -168,9 +168,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         parsePrefs(in, line);
         return line;
     }
-    if (!in.done() && (args.front() == "check" || args.front() == "bake")) {
+    if (!in.done() && (args.front() == "check" || args.front() == "bake" || args.front() == "stills")) {
         const std::string command = in.take();
-        parseSceneCommand(in, line, command == "check" ? CommandLine::Mode::Check : CommandLine::Mode::Bake, command);
+        using Mode = CommandLine::Mode;
+        const Mode mode = command == "check" ? Mode::Check : command == "bake" ? Mode::Bake : Mode::Stills;
+        parseSceneCommand(in, line, mode, command);
         return line;
     }
     if (!in.done() && args.front() == "bench") {
@@ -206,6 +208,7 @@ std::string CommandLine::usage() {
            "                                                   read or edit the saved preferences\n"
            "  vellorin check [SCENE]... [--content DIR]         check scene and template files\n"
            "  vellorin bake [SCENE]... [--content DIR]          bake and store the scenes' navigation meshes\n"
+           "  vellorin stills [SCENE]... [--content DIR]        draw the missions' card pictures from their scenes\n"
            "  vellorin bench [--content DIR] [--seed N]         time a mission frame and Level1 on this machine\n"
            "  vellorin bench --window [--seconds S] [SCENE]... [--content DIR] [--seed N]\n"
            "                                                   play each scene in a 1280 x 720 window, time each pass\n"

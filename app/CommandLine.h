@@ -17,7 +17,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Screenshot, Help, Version, Prefs, Check, Bake, Bench, Analytics };
+    enum class Mode { Play, Headless, Screenshot, Help, Version, Prefs, Check, Bake, Stills, Bench, Analytics };
     Mode mode = Mode::Play;
 
     struct Size {
@@ -49,7 +49,7 @@ struct CommandLine {
 
     // prefs dump | get KEY | set KEY int|string VALUE
     std::vector<std::string> prefsArgs;
-    // check|bake [SCENE]...: the scenes to check or bake, all of the build order when empty
+    // check|bake|stills [SCENE]...: the scenes to check, bake or picture, all of them when empty
     std::vector<std::string> checkScenes;
     // bench --window [SCENE]...: the scenes to play, the whole game's when empty
     std::vector<std::string> benchScenes;

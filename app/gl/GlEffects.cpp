@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/gl/GlShaders.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 
 namespace vellorin {
@@ -37,8 +38,8 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     History* history = nullptr;
     if (fx.motionBlur) {
         History& kept = histories_[draw.camera];
-        if (!kept.picture || kept.picture->width() != w || kept.picture->height() != h)
-            kept = {std::make_unique<GlTarget>(false), frame, false};
+        if (!kept.picture || kept.picture->width() != w || kept.picture->height() != h || !kept.owner)
+            kept = {std::make_unique<GlTarget>(false), frame, false, draw.camera};
         if (kept.picture->resize(w, h) && kept.filled) history = &kept;
         kept.frame = frame;
     }

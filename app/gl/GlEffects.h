@@ -12,6 +12,7 @@
 
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlTarget.h"
+#include "engine/base/Ref.h"
 
 namespace vellorin {
 
@@ -37,6 +38,7 @@ private:
         std::unique_ptr<GlTarget> picture;
         std::uint64_t frame = 0;
         bool filled = false;
+        Ref<const Camera> owner; // a new camera made where a removed one lived starts without its trails
     };
 
     GlProgram program_;

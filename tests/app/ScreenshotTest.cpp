@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "ReleaseSuite.h"
+#include "Sanitizers.h"
 #include "Spawn.h"
 #include "app/VirtualDisplay.h"
 #include "engine/prefs/Prefs.h"
@@ -68,7 +69,7 @@ bool grey(glm::ivec3 c) {
 // from nowhere. Loaded from the start, it stays to the end: what it holds is reachable, and anything it does
 // leak is named by its library in tests/lsan.supp. Leaks of the game's own code still fail these runs.
 std::vector<std::string> keepSoftwareDriverLoaded(std::vector<std::string> env) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELLORIN_ASAN)
     const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
     std::error_code ignored;
     if (!fs::exists(driver, ignored)) return env;
