@@ -160,7 +160,7 @@ TEST_F(MissionMapTest, TappingTheCurrentPlaceOpensItsBriefingWithPlay) {
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(text("MissionName"), "Mission 1: Northside Post");
     EXPECT_NE(text("MissionBriefing").find("north security post"), std::string::npos);
-    EXPECT_EQ(object("MissionPicture").getComponent<Image>()->sprite.name, "MissionBrief1");
+    EXPECT_EQ(object("MissionPicture").getComponent<Image>()->sprite.name, "MissionCard1");
     EXPECT_TRUE(shown("PlayButton"));
     EXPECT_FALSE(shown("FadedPlayButton"));
     EXPECT_FALSE(shown("RadarBlinker"));
