@@ -1,5 +1,6 @@
 # Two entry points: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 5
 RELEASE := build/release
 ASAN := build/asan
 
@@ -11,8 +12,10 @@ setup:
 $(RELEASE)/build.ninja:
 	@scripts/timed "release configure" cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
+# clang, so the same build holds the libFuzzer programs (fuzz/) beside the sanitizer tests.
 $(ASAN)/build.ninja:
-	@scripts/timed "sanitizer configure" cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLORIN_SANITIZE=ON -DVELLORIN_WERROR=ON
+	@CC=clang CXX=clang++ scripts/timed "sanitizer configure" cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DVELLORIN_SANITIZE=ON -DVELLORIN_WERROR=ON -DVELLORIN_FUZZ=ON
 
 configure: setup $(RELEASE)/build.ninja $(ASAN)/build.ninja
 
@@ -31,17 +34,19 @@ test-release: build
 	@scripts/timed "release tests" ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
 	@scripts/timed "shuffled, one process" $(RELEASE)/tests/vellorin_tests --gtest_shuffle --gtest_brief=1
 
+# After the sanitizer tests, each fuzz target runs FUZZ_SECONDS on its corpus.
 test-asan: build-asan
 	@scripts/timed "sanitizer tests" ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
+	@scripts/timed "fuzz" scripts/fuzz $(FUZZ_SECONDS)
 
 test: test-release test-asan
 
 bench: build
 	$(RELEASE)/bench/vellorin_bench
 
-# libFuzzer targets built with clang in build/fuzz, each run FUZZ_SECONDS on its corpus.
-FUZZ_SECONDS ?= 5
-fuzz: setup
+# Each libFuzzer target of the sanitizer build on its corpus for FUZZ_SECONDS; a long run:
+# `make fuzz FUZZ_SECONDS=600`.
+fuzz: build-asan
 	scripts/fuzz $(FUZZ_SECONDS)
 
 clean:

@@ -211,4 +211,27 @@ std::string CommandLine::usage() {
            "missions, and ends with its economy table (\"campaign: ...\" lines).\n";
 }
 
+std::string CommandLine::help(const std::string& saveFolder) {
+    return usage() +
+           "\n"
+           "Controls in the window (keys can be changed on the controls screen: Settings, then Controls):\n"
+           "  mouse       in a mission: move to aim (slower through the scope), left button fire, right button\n"
+           "              scope up or down, wheel zoom step; hold Left Alt to free the pointer for the HUD's\n"
+           "              buttons. Elsewhere the left button is a finger: press, drag, let go.\n"
+           "  keyboard    Space fire, F scope, E / Q zoom in / out, A / D move left / right, H health kit,\n"
+           "              P pause, Escape back (pause in a mission), F11 full screen\n"
+           "  controller  right stick aim, right trigger fire, left trigger or X scope, right / left shoulder\n"
+           "              zoom in / out, D-pad or left stick move, Y health kit, Start or Back pause, B back;\n"
+           "              in menus the D-pad moves between the buttons and A presses one\n"
+           "  touch       drag to aim, the on-screen fire button, zoom slider and buttons\n"
+           "\n"
+           "Saved data: " + saveFolder + "\n"
+           "  prefs.db holds the progress and the settings, analytics.db the events; the folder is\n"
+           "  $XDG_DATA_HOME/vellorin (~/.local/share/vellorin when unset), or --data-dir DIR.\n"
+           "\n"
+           "Exit status: 0 done; 1 the content or the save cannot be used (the message names the file,\n"
+           "object and field), no display or OpenGL 3.3 for a window, a screenshot not written, or a headless\n"
+           "--autoplay run that reached no result; 2 a bad command line.\n";
+}
+
 } // namespace vellorin

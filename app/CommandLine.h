@@ -51,7 +51,10 @@ struct CommandLine {
     std::vector<std::string> checkScenes;
 
     static CommandLine parse(const std::vector<std::string>& args);
+    // The commands and options, also printed after a usage error.
     static std::string usage();
+    // --help: the usage, then the controls, where `saveFolder` is and what the exit statuses mean.
+    static std::string help(const std::string& saveFolder);
 };
 
 } // namespace vellorin

@@ -152,6 +152,7 @@ public:
             const Clock::time_point now = Clock::now();
             const double seconds = std::min(std::chrono::duration<double>(now - last).count(), longestFrame);
             last = now;
+            session_.applySettings();
             world.step(static_cast<float>(seconds));
             session_.window().holdMouse(session_.controls().mouseAims());
             if (notice_.empty()) saveNotice_.update(session_);
@@ -167,7 +168,7 @@ private:
         } else if (event.type == SDL_WINDOWEVENT) {
             windowEvent(event.window);
         } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11) {
-            if (!event.key.repeat) session_.window().toggleFullscreen();
+            if (!event.key.repeat) DesktopSettings::toggleFullScreen(session_.world().prefs());
         } else {
             feedEvent(event, space_, session_.controls());
         }
@@ -280,6 +281,7 @@ int runScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err)
     long long drawn = 0;
     SaveNotice saveNotice;
     for (; drawn < frames && !world.quitRequested(); ++drawn) {
+        session->applySettings();
         world.step(fixedFrame);
         saveNotice.update(*session);
     }

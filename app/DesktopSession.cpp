@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "app/gl/GlRenderBackend.h"
 #include "app/text/TrueTypeFont.h"
+#include "engine/base/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/ContentError.h"
@@ -42,6 +43,7 @@ DesktopSession::DesktopSession(std::unique_ptr<GameWindow> window, std::shared_p
     world_.setPrefs(&prefs_);
     updateScreen();
     scenes_ = &startUp(world_, line);
+    showIcon();
     openAnalytics(world_, line);
     GlRenderBackend::Presenter presenter;
     if (showFrames) presenter = [shown = window_.get()](const GlTarget& frame) { shown->show(frame); };
@@ -52,14 +54,26 @@ DesktopSession::DesktopSession(std::unique_ptr<GameWindow> window, std::shared_p
     ui.setFontMetrics(std::make_unique<TrueTypeFontMetrics>(font_));
     ui.setTextureSizes([drawing = backend_](std::string_view name) { return drawing->textures().size(name); });
     controls_ = std::make_unique<DesktopControls>(world_);
+    settings_ = std::make_unique<DesktopSettings>(world_, *backend_, showFrames ? window_.get() : nullptr);
+    settings_->apply();
 }
 
 // The backends use GL and SDL, which go with the window: they leave before the world does.
 DesktopSession::~DesktopSession() {
+    settings_.reset();
     controls_.reset();
     UiSystem::of(world_).setTextureSizes(nullptr);
     RenderSystem::of(world_).setBackend(nullptr);
     AudioSystem::of(world_).setBackend(nullptr);
+}
+
+// The icon ships with the content; content made for tests carries none, and the window then keeps the system's.
+void DesktopSession::showIcon() {
+    const std::filesystem::path icon = scenes_->contentRoot() / iconFile;
+    std::error_code ignored;
+    if (!std::filesystem::exists(icon, ignored)) return;
+    std::string error;
+    if (!window_->setIcon(icon, error)) Log::warning(error);
 }
 
 void DesktopSession::updateScreen() { world_.screen() = window_->screen(); }

@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DesktopControls.h"
+#include "app/DesktopSettings.h"
 #include "app/GameWindow.h"
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
@@ -24,6 +25,8 @@ class DesktopSession {
 public:
     // The font the interface is drawn with, from the Debian package fonts-dejavu-core.
     static constexpr const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The window's icon, in the content folder.
+    static constexpr const char* iconFile = "icons/vellorin-128.png";
 
     // Opens the window and starts the world; null with one line on `err` (naming --headless) when it cannot.
     static std::unique_ptr<DesktopSession> start(const CommandLine& line, const GameWindow::Options& options,
@@ -40,10 +43,13 @@ public:
     const TrueTypeFont& font() const { return *font_; }
     // Takes the window's current size and density.
     void updateScreen();
+    // Carries the stored sound and picture settings to the sound, the window and the drawing; once a frame.
+    void applySettings() { settings_->apply(); }
 
 private:
     DesktopSession(std::unique_ptr<GameWindow> window, std::shared_ptr<const TrueTypeFont> font,
                    const CommandLine& line, bool showFrames);
+    void showIcon();
 
     std::unique_ptr<GameWindow> window_;
     std::shared_ptr<const TrueTypeFont> font_;
@@ -52,6 +58,7 @@ private:
     SceneManager* scenes_ = nullptr;
     GlRenderBackend* backend_ = nullptr;
     std::unique_ptr<DesktopControls> controls_;
+    std::unique_ptr<DesktopSettings> settings_;
 };
 
 } // namespace vellorin

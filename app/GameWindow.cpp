@@ -1,12 +1,16 @@
 #include "app/GameWindow.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "app/gl/GlTarget.h"
+#include "engine/render/Texture2D.h"
 
 namespace vellorin {
 namespace {
@@ -110,9 +114,31 @@ std::string GameWindow::renderer() const {
            (version ? reinterpret_cast<const char*>(version) : "?");
 }
 
-void GameWindow::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void GameWindow::setFullscreen(bool full) {
+    if (full != fullscreen()) SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool GameWindow::setIcon(const std::filesystem::path& png, std::string& error) {
+    const std::shared_ptr<Texture2D> picture = Texture2D::loadPng(png, error);
+    if (!picture) return false;
+    // The picture keeps its bottom row first; a window icon starts at the top.
+    const int width = picture->width(), height = picture->height();
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> topDown(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(picture->pixels().begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                    topDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width, height, 32, static_cast<int>(row),
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = "cannot make the window icon from '" + png.string() + "': " + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(window_, surface); // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void GameWindow::holdMouse(bool held) {

@@ -4,6 +4,7 @@
 // A hidden window serves screenshots and benchmarks; with no display at all those may draw off screen.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,9 +43,13 @@ public:
     // The window in the system's points, which mouse events use.
     glm::ivec2 windowSize() const;
     std::string renderer() const;
-    void toggleFullscreen();
     // While held the pointer is hidden and the mouse reports only its movements (aiming).
     void holdMouse(bool held);
+    // Full screen at the desktop's own resolution, or back to the window.
+    void setFullscreen(bool full);
+    bool fullscreen() const;
+    // The window's icon, from a PNG; false with `error` set when the picture cannot be read.
+    bool setIcon(const std::filesystem::path& png, std::string& error);
     bool vsync() const { return vsync_; }
     // Copies `frame` to the window and swaps.
     void show(const GlTarget& frame);

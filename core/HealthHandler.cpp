@@ -48,7 +48,10 @@ void HealthHandler::Start() {
 
 void HealthHandler::HitArmour() {
     if (armourHitsRemaining < 0 || !IhaveArmour) return HitPlayer();
-    if (meterScale(ArmourBarWidth) <= 0.05f || enemiesLeft(world()) == 0) return; // nothing to wear down or no one shooting
+    if (enemiesLeft(world()) == 0) return; // no one shooting
+    // The bar is shared with the other decreasers and the blood overlay, which can wear it out before this
+    // counter runs down; the armour is gone then, so the hit goes to health.
+    if (meterScale(ArmourBarWidth) <= 0.05f) return HitPlayer();
     setMeterScale(ArmourBarWidth, meterScale(ArmourBarWidth) - ArmourSubtractFactor);
     setText(armourHealthText, std::to_string(armourHitsRemaining));
     --armourHitsRemaining;

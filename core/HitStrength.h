@@ -33,4 +33,10 @@ inline float healthTakenPerHit(std::string_view scene) {
     return defaultHealthPerHit;
 }
 
+// Whether the blood overlay's hit still lands: more than a tenth of the bar is left. The bar is worn down by
+// repeated subtraction, and nine hits of a tenth leave it a hair under a tenth; that rounding must not spare the
+// player the tenth hit, so the comparison allows for it.
+inline constexpr float meterRounding = 1e-4f;
+inline bool overlayHitLands(float health) { return health > 0.1f - meterRounding; }
+
 } // namespace vellorin

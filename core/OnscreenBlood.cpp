@@ -123,7 +123,7 @@ void OnscreenBlood::HealthDecreaser() {
     armourEquipped = false; // from now on the repeated hits go to health and the picture shows
     if (meterScale(healthBarWidth) < 0.5f && world().prefs().getInt(prefkeys::TotalHealthKits) > 0)
         startAttention(increaseHealthBtn);
-    if (meterScale(healthBarWidth) > 0.1f && enemiesLeft(world()) > 0) {
+    if (overlayHitLands(meterScale(healthBarWidth)) && enemiesLeft(world()) > 0) {
         playEffect(*this, playerGetHit);
         flash();
         setMeterScale(healthBarWidth, meterScale(healthBarWidth) - HealthSubtractFactor);

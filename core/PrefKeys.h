@@ -21,6 +21,12 @@ inline constexpr const char* AimSensitivity = "AimSensitivity";             // i
 inline constexpr const char* AimSensitivityScoped = "AimSensitivityScoped"; // int percent, through the scope
 inline constexpr const char* InvertAim = "InvertAim";                       // string "True"/"False": up and down swapped
 inline constexpr const char* KeyPrefix = "Key"; // + action ("KeyFire", "KeyMoveLeft"): string, the key's name
+// The player's sound and picture settings (core/PlayerSettings.h reads and writes them).
+inline constexpr const char* EffectsVolume = "EffectsVolume";     // int percent 0..100; absent: 100
+inline constexpr const char* MusicVolume = "MusicVolume";         // int percent 0..100; absent: 100
+inline constexpr const char* FullScreen = "FullScreen";           // string "True"/"False"; absent: "False"
+inline constexpr const char* Shadows = "Shadows";                 // string "Off"/"Low"/"High"; absent: "High"
+inline constexpr const char* ResolutionScale = "ResolutionScale"; // int percent 50, 75 or 100; absent: 100
 
 // Player account.
 inline constexpr const char* TotalCash = "TotalCash";             // int coins, never below 0

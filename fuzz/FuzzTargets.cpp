@@ -6,17 +6,23 @@
 #include <fstream>
 #include <string_view>
 
+#include <DetourNavMesh.h>
+#include <glm/vec3.hpp>
+
 #include "engine/Engine.h"
 #include "engine/anim/ClipFile.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/base/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/kit/AdSettings.h"
 #include "engine/kit/AnalyticsSink.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/nav/NavTileCheck.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/JsonFile.h"
@@ -44,6 +50,24 @@ const fs::path& scratch() {
 
 void writeFile(const fs::path& file, std::string_view text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Two soldiers walk across the mesh, one in the crowd and one alone on a planned route, so the tile is read the
+// way a mission reads it: nearest polygons, paths, corridors and the crowd's steering.
+void walkAcross(World& world, const NavMeshWorld& nav) {
+    const dtMeshHeader& tile = *static_cast<const dtNavMesh*>(nav.navMesh())->getTile(0)->header;
+    const glm::vec3 low{tile.bmin[0], tile.bmin[1], tile.bmin[2]};
+    const glm::vec3 high{tile.bmax[0], tile.bmax[1], tile.bmax[2]};
+    const glm::vec3 corners[] = {low + (high - low) * glm::vec3(0.2f, 0.5f, 0.2f),
+                                 low + (high - low) * glm::vec3(0.8f, 0.5f, 0.8f)};
+    for (int walker = 0; walker < 2; ++walker) {
+        GameObject& soldier = world.createObject("Soldier" + std::to_string(walker));
+        soldier.transform().setPosition(corners[walker]);
+        auto& agent = soldier.addComponent<NavMeshAgent>();
+        agent.avoidOthers = walker == 0;
+        agent.SetDestination(corners[1 - walker]);
+    }
+    for (int frame = 0; frame < 30; ++frame) world.step(1.0f / 60.0f);
 }
 
 } // namespace
@@ -95,8 +119,8 @@ void inputScript(const std::uint8_t* data, std::size_t size) {
 }
 
 // The first byte picks what is fed: the bytes as a whole stored mesh file, or as the tile inside a header that
-// passes every check (the path finder's own reading of the tile is what a hostile file with a correct checksum
-// reaches).
+// passes every check (a hostile file with a correct checksum). A tile is read as the game reads it: checked
+// first, handed to the path finder only when it passes, and then walked on.
 void storedNavMesh(const std::uint8_t* data, std::size_t size) {
     const LogCapture quiet;
     if (size == 0) return;
@@ -108,9 +132,10 @@ void storedNavMesh(const std::uint8_t* data, std::size_t size) {
         NavMeshFile::write(file, mesh);
     }
     const NavMeshFileRead read = NavMeshFile::read(file);
-    if (!read.mesh) return;
+    if (!read.mesh || !navTileProblem(read.mesh->tile).empty()) return;
     World world(1);
-    NavMeshWorld::of(world).install(read.mesh->tile);
+    NavMeshWorld& nav = NavMeshWorld::of(world);
+    if (nav.install(read.mesh->tile)) walkAcross(world, nav);
 }
 
 const std::vector<NamedTarget>& targets() {

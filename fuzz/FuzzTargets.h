@@ -1,7 +1,7 @@
 // What each fuzz target feeds its bytes to: the readers of everything a player or a modder can put in front of
 // the game. Each returns normally on any input; a crash, a hang or a sanitizer report is a bug. Shared by the
-// libFuzzer programs (built with clang, see fuzz/README.md) and by the test suite, which replays the corpus and
-// every crash kept as a regression input.
+// libFuzzer programs (in the sanitizer build, run by scripts/fuzz) and by the test suite, which replays the
+// corpus and every crash kept as a regression input.
 #pragma once
 
 #include <cstddef>

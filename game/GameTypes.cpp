@@ -68,6 +68,7 @@
 #include "frontend/MissionSelection_CS.h"
 #include "frontend/OnStartInitializations.h"
 #include "frontend/SelectionLevel.h"
+#include "frontend/SoundAndPictureSettings.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/TM.h"
 #include "frontend/TouchHandler.h"
@@ -81,6 +82,7 @@
 #include "sniper/BulletDamage.h"
 #include "sniper/CameraAfterHitObject.h"
 #include "sniper/CanvasHideOnAcCam.h"
+#include "sniper/EyepieceMask.h"
 #include "sniper/Hit_Body.h"
 #include "sniper/ImpFunctions.h"
 #include "sniper/MagnifierController.h"
@@ -166,6 +168,7 @@ void registerGameTypes(TypeRegistry& registry) {
 
     registry.add<SplashScreen>("SplashScreen");
     registry.add<MenuController>("MenuController");
+    registry.add<SoundAndPictureSettings>("SoundAndPictureSettings");
     registry.add<menu>("menu");
     registry.add<FirstTimeChecker>("FirstTimeChecker");
     registry.add<OnStartInitializations>("OnStartInitializations");
@@ -178,6 +181,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<OnlyForActionCameraNew>("OnlyForActionCameraNew");
     registry.add<BinocularCameraScript>("BinocularCameraScript");
     registry.add<BinocAnimSkipBtn>("BinocAnimSkipBtn");
+    registry.add<EyepieceMask>("EyepieceMask");
 
     registry.add<SelectionLevel>("SelectionLevel");
     registry.add<MissionActivator>("MissionActivator");

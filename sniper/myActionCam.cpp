@@ -14,6 +14,7 @@
 #include "engine/base/World.h"
 #include "engine/kit/FlyingBullet.h"
 #include "engine/render/Camera.h"
+#include "sniper/smoothlookAtCS.h"
 
 namespace vellorin {
 namespace {
@@ -22,6 +23,14 @@ std::string shortNumber(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
+}
+
+// Halfway between the part the shot was aimed at (a head) and the figure's feet, where its root stands: the
+// whole body stays in view as it falls.
+glm::vec3 victimMiddle(GameObject& aimed) {
+    const glm::vec3 part = aimed.transform().position(), feet = aimed.transform().root().position();
+    if (glm::distance(part, feet) < 0.3f) return part + glm::vec3(0.0f, 0.8f, 0.0f);
+    return (part + feet) * 0.5f;
 }
 
 } // namespace
@@ -69,6 +78,7 @@ void myActionCam::closeUp() {
     if (auto* animation = getComponent<Animation>()) animation->setEnabled(false);
     // The camera stays where it is and watches; the bullet flies on without it.
     transform().detach();
+    if (auto* lookAt = getComponent<smoothlookAtCS>(); lookAt && enemy) lookAt->watch(victimMiddle(*enemy));
     timescaleFunc1();
     once = true;
 }

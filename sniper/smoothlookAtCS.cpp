@@ -22,17 +22,23 @@ void smoothlookAtCS::describe(Describe<smoothlookAtCS>& d) {
 void smoothlookAtCS::Start() { invoke("targetDestroy", targetSeconds); }
 
 void smoothlookAtCS::LateUpdate() {
-    if (!target) return;
-    const glm::vec3 toTarget = target->transform().position() - transform().position();
-    const float length = glm::length(toTarget);
-    if (!std::isfinite(length) || length <= 0.0f) return; // on top of it: no way to face
-    if (!smooth) {
-        transform().lookAt(target->transform().position());
-        return;
+    if (target) {
+        if (!smooth) {
+            transform().lookAt(target->transform().position());
+            return;
+        }
+        turnTowards(target->transform().position(), world().time().deltaTime * damping);
+    } else if (watched_) {
+        turnTowards(*watched_, world().time().unscaledDeltaTime * watchTurnRate);
     }
-    const float share = std::clamp(world().time().deltaTime * damping, 0.0f, 1.0f);
+}
+
+void smoothlookAtCS::turnTowards(const glm::vec3& point, float share) {
+    const glm::vec3 toPoint = point - transform().position();
+    const float length = glm::length(toPoint);
+    if (!std::isfinite(length) || length <= 0.0f) return; // on top of it: no way to face
     if (!std::isfinite(share)) return;
-    transform().setRotation(glm::slerp(transform().rotation(), lookRotation(toTarget / length), share));
+    transform().setRotation(glm::slerp(transform().rotation(), lookRotation(toPoint / length), std::clamp(share, 0.0f, 1.0f)));
 }
 
 } // namespace vellorin

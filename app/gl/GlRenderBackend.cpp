@@ -1,7 +1,10 @@
 #include "app/gl/GlRenderBackend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <stb/stb_image_write.h>
 
 #include "engine/base/Log.h"
@@ -29,31 +32,41 @@ GlRenderBackend::GlRenderBackend(World& world, std::shared_ptr<const TrueTypeFon
 
 GlRenderBackend::~GlRenderBackend() = default;
 
+void GlRenderBackend::setQuality(const GlQuality& quality) {
+    quality_ = quality;
+    quality_.renderScale = std::clamp(quality.renderScale, GlQuality::smallestScale, 1.0f);
+    scene_.setShadowMapSize(std::max(quality.shadowMapSize, 0));
+}
+
 void GlRenderBackend::beginFrame(const FrameInfo& frame) {
     Timing timing(drawingSeconds_);
     info_ = frame;
     layerUsed_ = false;
     const int width = std::max(frame.screen.width, 1), height = std::max(frame.screen.height, 1);
-    if (!frame_.resize(width, height) || !layer_.resize(width, height)) {
+    const auto part = [this](int side) { return std::max(static_cast<int>(std::lround(side * quality_.renderScale)), 1); };
+    // The frame stays at the screen's size: the interface is drawn sharp over the stretched 3D view.
+    if (!frame_.resize(width, height) || !layer_.resize(width, height) ||
+        (scaled() && !small_.resize(part(width), part(height)))) {
         if (!reportedError_) Log::error("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
                                         " picture to draw into");
         reportedError_ = true;
         return;
     }
     effects_.forgetUnused(frame.frame);
-    // Screen parts no camera covers stay black.
-    frame_.bind();
+    // Screen parts no camera covers stay black. At a resolution scale the small picture is stretched over the
+    // whole frame before the interface, so the frame itself needs no clearing.
+    GlTarget& scene = scaled() ? small_ : frame_;
+    scene.bind();
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, scene.width(), scene.height());
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderBackend::drawCamera(const CameraDraw& draw) {
-    if (!frame_.ready()) return;
+    if (!frame_.ready() || (scaled() && !small_.ready())) return;
     Timing timing(drawingSeconds_);
-    GlTarget& target = draw.onDemand ? layer_ : frame_;
     if (draw.onDemand && !layerUsed_) {
         layer_.bind();
         glDisable(GL_SCISSOR_TEST);
@@ -62,13 +75,28 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         layerUsed_ = true;
     }
-    scene_.draw(draw, target);
-    effects_.apply(draw, info_.realTime, info_.frame, target);
+    if (draw.onDemand || !scaled()) {
+        GlTarget& target = draw.onDemand ? layer_ : frame_;
+        scene_.draw(draw, target);
+        effects_.apply(draw, info_.realTime, info_.frame, target);
+        return;
+    }
+    CameraDraw small = draw;
+    small.pixelRect = glm::round(draw.pixelRect * quality_.renderScale);
+    scene_.draw(small, small_);
+    effects_.apply(small, info_.realTime, info_.frame, small_);
 }
 
 void GlRenderBackend::present() {
     if (!frame_.ready()) return;
     Timing timing(drawingSeconds_);
+    if (scaled() && small_.ready()) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer());
+        glBlitFramebuffer(0, 0, small_.width(), small_.height(), 0, 0, frame_.width(), frame_.height(),
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     frame_.bind();
     const UiSystem* ui = world_.service<UiSystem>();
     if (ui) {

@@ -1,6 +1,7 @@
 // The desktop's drawing backend: OpenGL 3.3 core. Each frame is drawn off screen at the screen's size:
 //   beginFrame   the frame picture is cleared to black;
-//   drawCamera   a camera drawn by the frame goes straight into the picture, its effects applied at once; a camera
+//   drawCamera   a camera drawn by the frame goes straight into the picture (or, at a resolution scale below 1,
+//                into a smaller picture stretched over it before the interface), its effects applied at once; a camera
 //                drawn on demand (the HUD camera the rifle renders from its GUI pass, after the scope) goes to a
 //                layer that ends up over the interface;
 //   present      the canvases' and the GUI's draw lists go over the picture, then the on-demand layer and the
@@ -17,6 +18,7 @@
 
 #include "app/gl/GlEffects.h"
 #include "app/gl/GlMeshCache.h"
+#include "app/gl/GlQuality.h"
 #include "app/gl/GlSceneDrawer.h"
 #include "app/gl/GlTarget.h"
 #include "app/gl/GlTextureCache.h"
@@ -42,6 +44,10 @@ public:
     void drawCamera(const CameraDraw& draw) override;
     void present() override;
 
+    // Takes effect from the next frame.
+    void setQuality(const GlQuality& quality);
+    const GlQuality& quality() const { return quality_; }
+
     // Extra lines the front shows over everything (a content error at start-up).
     void setNotice(DrawList notice) { notice_ = std::move(notice); }
     // Wait for the GPU at the end of each frame, so the drawing time counts its work (benchmarks).
@@ -59,6 +65,8 @@ public:
 private:
     class Timing;
 
+    bool scaled() const { return quality_.renderScale < 1.0f; }
+
     World& world_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
@@ -67,6 +75,8 @@ private:
     GlUiDrawer ui_;
     GlTarget frame_{true};
     GlTarget layer_{true};
+    GlTarget small_{true};
+    GlQuality quality_;
     Presenter presenter_;
     DrawList notice_;
     FrameInfo info_;

@@ -77,8 +77,14 @@ void GlSceneDrawer::sortItems(const CameraDraw& draw) {
                      [](const DrawItem* a, const DrawItem* b) { return a->viewDepth < b->viewDepth; });
 }
 
+// Switched off, the depth picture stays as it was: the shader's shadow sampler must always see one.
+void GlSceneDrawer::setShadowMapSize(int size) {
+    shadowsOn_ = size > 0;
+    if (shadowsOn_) shadows_.resize(size);
+}
+
 bool GlSceneDrawer::prepareShadows(const CameraDraw& draw) {
-    if (draw.lights.empty() || draw.items.empty() || !shadows_.ready()) return false;
+    if (!shadowsOn_ || draw.lights.empty() || draw.items.empty() || !shadows_.ready()) return false;
     shadows_.render(draw, draw.lights.front().direction, meshes_);
     return true;
 }
@@ -123,7 +129,7 @@ void GlSceneDrawer::setFrameUniforms(const CameraDraw& draw, bool shadows) {
     }
     mesh_.set("uShadows", shadows ? 1 : 0);
     mesh_.set("uLightViewProjection", shadows_.lightViewProjection());
-    mesh_.set("uShadowTexel", 1.0f / static_cast<float>(GlShadowMap::size));
+    mesh_.set("uShadowTexel", 1.0f / static_cast<float>(shadows_.size()));
     // Bound even without shadows: a shadow sampler must always see a depth texture.
     glActiveTexture(GL_TEXTURE0 + shadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadows_.texture());

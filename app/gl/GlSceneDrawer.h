@@ -27,6 +27,8 @@ public:
     GlSceneDrawer& operator=(const GlSceneDrawer&) = delete;
 
     void draw(const CameraDraw& draw, const GlTarget& target);
+    // Texels a side of the shadow picture; 0 draws without shadows.
+    void setShadowMapSize(int size);
     // The empty vertex array the full-viewport passes draw with.
     GLuint coverArray() const { return cover_; }
 
@@ -43,6 +45,7 @@ private:
     GlProgram mesh_;
     GlProgram sky_;
     GlShadowMap shadows_;
+    bool shadowsOn_ = true;
     GLuint cover_ = 0;
     GLuint materialSampler_ = 0;
     std::vector<const DrawItem*> opaque_;     // this camera's, reused from camera to camera

@@ -40,10 +40,9 @@ std::array<glm::vec3, 8> viewSlice(const CameraDraw& draw, float reach) {
 
 } // namespace
 
-GlShadowMap::GlShadowMap() : program_("shadow depth", shaders::depthVertex, shaders::depthFragment) {
+GlShadowMap::GlShadowMap(int size) : program_("shadow depth", shaders::depthVertex, shaders::depthFragment) {
     glGenTextures(1, &depth_);
-    glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    resize(size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -59,6 +58,13 @@ GlShadowMap::GlShadowMap() : program_("shadow depth", shaders::depthVertex, shad
         glDeleteFramebuffers(1, &fbo_);
         fbo_ = 0;
     }
+}
+
+void GlShadowMap::resize(int size) {
+    if (size == size_) return;
+    size_ = size;
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
 }
 
 GlShadowMap::~GlShadowMap() {
@@ -77,8 +83,8 @@ glm::mat4 GlShadowMap::fit(const CameraDraw& draw, const glm::vec3& direction) c
     const glm::mat4 view = glm::lookAtRH(centre - direction * (radius + casterMargin), centre, up);
     glm::mat4 projection = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + casterMargin);
     // Move in whole texels so edges do not crawl as the camera turns.
-    const glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1) * (static_cast<float>(size) * 0.5f);
-    const glm::vec2 snap = (glm::round(glm::vec2(origin)) - glm::vec2(origin)) * (2.0f / static_cast<float>(size));
+    const glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1) * (static_cast<float>(size_) * 0.5f);
+    const glm::vec2 snap = (glm::round(glm::vec2(origin)) - glm::vec2(origin)) * (2.0f / static_cast<float>(size_));
     projection[3][0] += snap.x;
     projection[3][1] += snap.y;
     return projection * view;
@@ -87,7 +93,7 @@ glm::mat4 GlShadowMap::fit(const CameraDraw& draw, const glm::vec3& direction) c
 void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes) {
     lightViewProjection_ = fit(draw, direction);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, size, size);
+    glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

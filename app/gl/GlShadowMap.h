@@ -19,10 +19,10 @@ struct DrawItem;
 
 class GlShadowMap {
 public:
-    static constexpr int size = 2048;
+    static constexpr int defaultSize = 2048;
     static constexpr float reach = 150.0f;
 
-    GlShadowMap();
+    explicit GlShadowMap(int size = defaultSize);
     ~GlShadowMap();
     GlShadowMap(const GlShadowMap&) = delete;
     GlShadowMap& operator=(const GlShadowMap&) = delete;
@@ -31,6 +31,9 @@ public:
     void render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes);
     const glm::mat4& lightViewProjection() const { return lightViewProjection_; }
     GLuint texture() const { return depth_; }
+    // Texels a side; a new size takes a new depth picture, drawn at the next render.
+    int size() const { return size_; }
+    void resize(int size);
     bool ready() const { return fbo_ != 0; }
 
 private:
@@ -39,6 +42,7 @@ private:
     GlProgram program_;
     GLuint fbo_ = 0;
     GLuint depth_ = 0;
+    int size_ = 0;
     glm::mat4 lightViewProjection_{1.0f};
 };
 

@@ -36,6 +36,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field<&AudioSource::loop>("loop")
         .field<&AudioSource::playOnAwake>("playOnAwake")
         .field<&AudioSource::mute>("mute")
+        .field<&AudioSource::music>("music")
         .field<&AudioSource::spatialBlend>("spatialBlend")
         .field<&AudioSource::minDistance>("minDistance")
         .field<&AudioSource::maxDistance>("maxDistance")
@@ -149,7 +150,7 @@ float AudioSource::checked(float value, float lo, float hi, float fallback, unsi
 float AudioSource::level() { return checked(volume, 0.0f, 1.0f, 0.0f, BadVolume, "volume"); }
 
 VoiceSettings AudioSource::settings(AudioSystem& system, float scale) {
-    const float gain = mute ? 0.0f : level() * scale;
+    const float gain = mute ? 0.0f : level() * scale * system.channelVolume(music);
     const float blend = checked(spatialBlend, 0.0f, 1.0f, 0.0f, BadBlend, "spatialBlend");
     glm::vec2 gains(1.0f);
     if (blend > 0.0f) {

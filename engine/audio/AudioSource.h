@@ -26,6 +26,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;   // play `clip` each time the source becomes enabled
     bool mute = false;         // keeps playing, silently
+    bool music = false;        // heard at the player's music volume rather than the effects volume
     float spatialBlend = 0.0f; // 0: the same in both ears anywhere; 1: placed in the world, fading with distance
     float minDistance = 1.0f;  // full volume up to this far from the listener
     float maxDistance = 500.0f; // beyond this it grows no quieter

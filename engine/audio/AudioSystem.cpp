@@ -49,13 +49,19 @@ glm::vec2 AudioSystem::placement(const glm::vec3& position, float minDistance, f
     return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
 }
 
+void AudioSystem::setChannelVolumes(float effects, float music) {
+    const auto limited = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    effectsVolume_ = limited(effects);
+    musicVolume_ = limited(music);
+}
+
 void AudioSystem::playClipAtPoint(const AudioClipPtr& clip, const glm::vec3& position, float volume) {
     if (!clip) {
         Log::warning("a clip played at a point has no clip");
         return;
     }
     const float level = std::isfinite(volume) ? std::max(volume, 0.0f) : 0.0f;
-    const glm::vec2 gains = placement(position, 1.0f, 500.0f) * level;
+    const glm::vec2 gains = placement(position, 1.0f, 500.0f) * level * effectsVolume_;
     const VoiceId voice = startVoice(nullptr, clip, {gains.x, gains.y, 1.0f, false}, level, 1.0f, true);
     if (voice) pointVoices_.push_back({voice, position, level});
 }
@@ -95,7 +101,7 @@ void AudioSystem::syncVoices() {
     std::erase_if(sources_, [&](const Ref<AudioSource>& source) { return !source || !source->sync(*this); });
     std::erase_if(pointVoices_, [&](const PointVoice& point) {
         if (!mixer_.playing(point.voice)) return true;
-        const glm::vec2 gains = placement(point.position, 1.0f, 500.0f) * point.volume;
+        const glm::vec2 gains = placement(point.position, 1.0f, 500.0f) * point.volume * effectsVolume_;
         mixer_.configure(point.voice, {gains.x, gains.y, 1.0f, false});
         return false;
     });

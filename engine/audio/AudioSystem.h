@@ -37,6 +37,11 @@ public:
 
     void playClipAtPoint(const AudioClipPtr& clip, const glm::vec3& position, float volume);
 
+    // The player's two volumes, 0..1 (anything else is clamped; not a number is silence): music sources play at
+    // `music`, every other sound at `effects`. Sounds already playing follow at the end of the frame.
+    void setChannelVolumes(float effects, float music);
+    float channelVolume(bool music) const { return music ? musicVolume_ : effectsVolume_; }
+
     // The first enabled listener on an active object, or null.
     AudioListener* activeListener() const;
     // Left and right gains of a sound at `position` as the active listener hears it, for a fully placed sound.
@@ -70,6 +75,8 @@ private:
     double realSeconds_ = 0.0;  // real time played without a device
     std::int64_t framesPlayed_ = 0;
     bool warnedSilent_ = false;
+    float effectsVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
 };
 
 } // namespace vellorin

@@ -18,6 +18,7 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshFile.h"
+#include "engine/nav/NavTileCheck.h"
 #include "engine/nav/WalkableGeometry.h"
 #include "engine/scene/SceneManager.h"
 
@@ -36,6 +37,8 @@ constexpr std::uint32_t kBakerVersion = 1;
 std::string problemOf(const NavMeshFileRead& read, std::uint64_t hash) {
     if (read.missing) return "there is no stored navigation mesh";
     if (!read.mesh) return "the stored navigation mesh is refused: " + read.error;
+    if (std::string why = navTileProblem(read.mesh->tile); !why.empty())
+        return "the stored navigation mesh is refused: " + why;
     if (read.mesh->geometryHash != hash) return "the stored navigation mesh is stale (baked from other geometry or settings)";
     return {};
 }

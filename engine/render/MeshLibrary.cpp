@@ -17,12 +17,14 @@ Mesh box() { return makeBox(); }
 Mesh sphere() { return makeSphere(); }
 Mesh capsule() { return makeCapsule(); }
 Mesh cylinder() { return makeCylinder(); }
+Mesh bullet() { return makeBullet(); }
 Mesh plane() { return makePlane(); }
 Mesh quad() { return makeQuad(); }
 
 constexpr PrimitiveMaker primitives[] = {{"primitive:box", box},           {"primitive:sphere", sphere},
                                          {"primitive:capsule", capsule},   {"primitive:cylinder", cylinder},
-                                         {"primitive:plane", plane},       {"primitive:quad", quad}};
+                                         {"primitive:bullet", bullet},     {"primitive:plane", plane},
+                                         {"primitive:quad", quad}};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Builds the primitive meshes: flat faces from quads, round ones by revolving a profile about Y.
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -113,6 +114,25 @@ Mesh makeCylinder(int segments) {
     addRevolution(mesh, {{0.5f, 1.0f, {1, 0}}, {0.5f, -1.0f, {1, 0}}}, segments, 0.25f, 0.75f);
     addRevolution(mesh, {{0.5f, -1.0f, {0, -1}}, {0.0f, -1.0f, {0, -1}}}, segments, 0.75f, 1.0f);
     return finish(std::move(mesh), "primitive:cylinder");
+}
+
+Mesh makeBullet(int rings, int segments) {
+    // A tangent ogive nose one unit long on a body of radius 0.5: the nose's arc has its centre on the far
+    // side of the axis, so it meets the body without a crease and closes to a point at the tip.
+    constexpr float bodyRadius = 0.5f, noseLength = 1.0f;
+    const float arcRadius = (bodyRadius * bodyRadius + noseLength * noseLength) / (2.0f * bodyRadius);
+    const float axisOffset = arcRadius - bodyRadius;
+    std::vector<ProfilePoint> side;
+    for (int i = 0; i <= rings; ++i) {
+        const float y = noseLength * (1.0f - static_cast<float>(i) / static_cast<float>(rings));
+        const float radius = std::max(std::sqrt(arcRadius * arcRadius - y * y) - axisOffset, 0.0f);
+        side.push_back({radius, y, glm::normalize(glm::vec2(radius + axisOffset, y))});
+    }
+    side.push_back({bodyRadius, -1.0f, {1, 0}});
+    Mesh mesh;
+    addRevolution(mesh, side, segments, 0.0f, 0.85f);
+    addRevolution(mesh, {{bodyRadius, -1.0f, {0, -1}}, {0.0f, -1.0f, {0, -1}}}, segments, 0.85f, 1.0f);
+    return finish(std::move(mesh), "primitive:bullet");
 }
 
 Mesh makePlane(int cells) {

@@ -3,6 +3,7 @@
 //   sphere    radius 0.5
 //   capsule   radius 0.5, 2 tall along Y
 //   cylinder  radius 0.5, 2 tall along Y, capped
+//   bullet    radius 0.5, from a flat base at Y -1 to a pointed ogive nose at Y +1
 //   plane     10 x 10 on XZ facing +Y, 10 x 10 cells
 //   quad      1 x 1 on XY facing -Z (towards a camera that looks along +Z)
 // Content names them "primitive:box", "primitive:sphere" and so on (MeshLibrary).
@@ -18,6 +19,7 @@ Mesh makeBox();
 Mesh makeSphere(int rings = 16, int segments = 24);
 Mesh makeCapsule(int rings = 16, int segments = 24);
 Mesh makeCylinder(int segments = 24);
+Mesh makeBullet(int rings = 12, int segments = 16);
 Mesh makePlane(int cells = 10);
 Mesh makeQuad();
 

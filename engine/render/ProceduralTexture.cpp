@@ -6,6 +6,8 @@
 #include <functional>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 namespace vellorin {
@@ -61,6 +63,19 @@ struct Reader {
             bad("colors", "a list of two colours");
         return {a, b};
     }
+    std::vector<Hole> holes() {
+        std::vector<Hole> out;
+        const auto it = object.find("holes");
+        const auto isHole = [](const nlohmann::json& h) {
+            return h.is_array() && h.size() == 3 && h[0].is_number() && h[1].is_number() && h[2].is_number();
+        };
+        if (it == object.end() || !it->is_array() || !std::all_of(it->begin(), it->end(), isHole)) {
+            bad("holes", "a list of circles [x, y, radius] in pixels");
+            return out;
+        }
+        for (const nlohmann::json& h : *it) out.push_back({{h[0].get<float>(), h[1].get<float>()}, h[2].get<float>()});
+        return out;
+    }
     std::pair<int, int> size() {
         const auto it = object.find("size");
         if (it == object.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
@@ -100,10 +115,21 @@ std::shared_ptr<Texture2D> gradientTexture(int width, int height, const glm::vec
     });
 }
 
+std::shared_ptr<Texture2D> holesTexture(int width, int height, const glm::vec4& color, const std::vector<Hole>& holes,
+                                        float feather) {
+    const float soft = std::max(feather, 0.5f);
+    return fill(width, height, [&](int x, int y) {
+        const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        float open = 0.0f;
+        for (const Hole& h : holes) open = std::max(open, glm::clamp((h.radius - glm::distance(p, h.centre)) / soft, 0.0f, 1.0f));
+        return glm::vec4(glm::vec3(color), color.a * (1.0f - open));
+    });
+}
+
 std::shared_ptr<Texture2D> makeProceduralTexture(const nlohmann::json& description, std::string& error) {
     error.clear();
     if (!description.is_object() || !description.contains("kind") || !description["kind"].is_string()) {
-        error = "a procedural texture needs \"kind\": \"solid\", \"checker\", \"noise\" or \"gradient\"";
+        error = "a procedural texture needs \"kind\": \"solid\", \"checker\", \"noise\", \"gradient\" or \"holes\"";
         return nullptr;
     }
     Reader read{description, error};
@@ -129,8 +155,10 @@ std::shared_ptr<Texture2D> makeProceduralTexture(const nlohmann::json& descripti
         const std::string direction = it == description.end() ? "vertical" : it->is_string() ? it->get<std::string>() : "";
         if (direction != "vertical" && direction != "horizontal") read.bad("direction", "\"vertical\" or \"horizontal\"");
         texture = gradientTexture(width, height, from, to, direction == "vertical");
+    } else if (kind == "holes") {
+        texture = holesTexture(width, height, read.oneColor("color"), read.holes(), read.number("feather", 1.0f));
     } else {
-        error = "unknown procedural texture kind \"" + kind + "\" (solid, checker, noise or gradient)";
+        error = "unknown procedural texture kind \"" + kind + "\" (solid, checker, noise, gradient or holes)";
     }
     return error.empty() ? texture : nullptr;
 }

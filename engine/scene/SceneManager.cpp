@@ -4,6 +4,7 @@
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/ContentRoot.h"
 #include "engine/scene/JsonFile.h"
 
 namespace vellorin {
@@ -30,7 +31,7 @@ SceneManager& SceneManager::of(World& world) {
     return world.addService(std::make_unique<SceneManager>(world, defaultContentRoot()));
 }
 
-std::filesystem::path SceneManager::defaultContentRoot() { return VELLORIN_CONTENT_DIR; }
+std::filesystem::path SceneManager::defaultContentRoot() { return vellorin::defaultContentRoot(); }
 
 std::filesystem::path SceneManager::sceneFile(std::string_view scene) const {
     return contentRoot_ / "scenes" / (std::string(scene) + ".json");

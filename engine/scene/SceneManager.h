@@ -29,7 +29,7 @@ class SceneManager : public Service {
 public:
     // The content folder holds build_order.json, scenes/<name>.json and templates/<name>.json.
     SceneManager(World& world, std::filesystem::path contentRoot);
-    // Get-or-create, using the content folder the game was built with.
+    // Get-or-create, reading the content found for the running program (engine/scene/ContentRoot.h).
     static SceneManager& of(World& world);
     static std::filesystem::path defaultContentRoot();
 

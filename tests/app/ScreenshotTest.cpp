@@ -257,3 +257,65 @@ TEST_F(ScreenshotTest, CameraEffectsShowInTheirOwnViewports) {
 
 } // namespace
 } // namespace vellorin
+
+namespace vellorin {
+namespace {
+
+struct ShadowCase {
+    const char* name;
+    const char* stored; // "Shadows"
+    bool shaded;
+};
+
+class ShadowSettingScreenshot : public ScreenshotTest, public ::testing::WithParamInterface<ShadowCase> {};
+
+// The player's shadows setting, read from the store at the start: off draws the wall's shadow not at all, low and
+// high draw it as dark.
+TEST_P(ShadowSettingScreenshot, TheWallsShadowFollowsTheSetting) {
+    fs::create_directories(dir / "data");
+    Prefs(dir / "data" / "prefs.db").setString("Shadows", GetParam().stored);
+    auto shot = shoot(desktop, "Lighting", "0.05", false, "320x180");
+    if (!shot) GTEST_SKIP() << skipped;
+    const auto level = [&](int x0, int y0, int x1, int y1) {
+        const glm::dvec3 c = shot->mean(x0, y0, x1, y1);
+        return (c.r + c.g + c.b) / 3.0;
+    };
+    const double shadow = level(120, 80, 165, 170), lit = level(190, 80, 220, 170);
+    EXPECT_GT(lit, 200);
+    if (GetParam().shaded) EXPECT_LT(shadow, 0.6 * lit);
+    else EXPECT_GT(shadow, 0.95 * lit) << "no shadow at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ShadowSettingScreenshot,
+                         ::testing::Values(ShadowCase{"Off", "Off", false}, ShadowCase{"Low", "Low", true},
+                                           ShadowCase{"High", "High", true}, ShadowCase{"Unknown", "Ultra", true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// The largest step in brightness between two pixels side by side, red, green and blue summed.
+int sharpestStep(const Picture& picture) {
+    int sharpest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x + 1 < picture.width(); ++x) {
+            const glm::ivec3 d = picture.at(x + 1, y) - picture.at(x, y);
+            sharpest = std::max(sharpest, std::abs(d.r + d.g + d.b));
+        }
+    return sharpest;
+}
+
+// At half resolution the 3D view is drawn at 160 x 90 and stretched smoothly over the 320 x 180 frame: the wall's
+// hard edges, one pixel wide at full resolution, spread over two pixels, so no step is more than about half as big.
+TEST_F(ScreenshotTest, AtHalfResolutionTheViewIsDrawnSmallerAndStretched) {
+    auto full = shoot(desktop, "Lighting", "0.05", false, "320x180");
+    if (!full) GTEST_SKIP() << skipped;
+    Prefs(dir / "data" / "prefs.db").setInt("ResolutionScale", 50);
+    auto half = shoot(desktop, "Lighting", "0.05", false, "320x180");
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->width(), 320) << "the frame keeps the window's size";
+    const int step = sharpestStep(*full);
+    EXPECT_GT(step, 300) << "full resolution has hard edges";
+    EXPECT_LT(sharpestStep(*half), step * 6 / 10);
+    EXPECT_NEAR(half->mean(190, 80, 220, 170).r, full->mean(190, 80, 220, 170).r, 3.0) << "the same picture, softer";
+}
+
+} // namespace
+} // namespace vellorin

@@ -29,6 +29,10 @@ std::vector<std::string> withVariable(std::vector<std::string> environment, std:
 }
 
 Outcome runVellorin(std::vector<std::string> args, const std::vector<std::string>& environment) {
+    return runProgram(VELLORIN_BINARY, std::move(args), environment);
+}
+
+Outcome runProgram(const std::string& program, std::vector<std::string> args, const std::vector<std::string>& environment) {
     static int serial = 0;
     const fs::path capture =
         fs::temp_directory_path() / ("vellorin-run-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".txt");
@@ -36,7 +40,7 @@ Outcome runVellorin(std::vector<std::string> args, const std::vector<std::string
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    args.insert(args.begin(), VELLORIN_BINARY);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -46,7 +50,7 @@ Outcome runVellorin(std::vector<std::string> args, const std::vector<std::string
     envp.push_back(nullptr);
     pid_t pid = 0;
     Outcome outcome;
-    if (posix_spawn(&pid, VELLORIN_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

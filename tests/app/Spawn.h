@@ -18,6 +18,9 @@ std::vector<std::string> currentEnvironment();
 std::vector<std::string> withVariable(std::vector<std::string> environment, std::string_view name,
                                       std::string_view value);
 
+// `program` is a path, or a name looked up on PATH; an outcome with status -1 when it cannot be started.
+Outcome runProgram(const std::string& program, std::vector<std::string> args,
+                   const std::vector<std::string>& environment = currentEnvironment());
 Outcome runVellorin(std::vector<std::string> args, const std::vector<std::string>& environment = currentEnvironment());
 
 } // namespace vellorin::testing

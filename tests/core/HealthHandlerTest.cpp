@@ -63,6 +63,21 @@ TEST_F(HealthHandlerTest, ArmourAbsorbsItsHitsThenHealthTakesThem) {
     }
 }
 
+// The armour bar is shared: another decreaser or the blood overlay can wear it out before this decreaser's own
+// count runs down. Its hits then go to health; they must not stop altogether.
+TEST_F(HealthHandlerTest, ArmourWornOutByAnotherSourceLeavesTheHitsToHealth) {
+    prefs.setInt(prefkeys::ArmourEquipped, 0);
+    load("Level1");
+    hit();
+    EXPECT_NEAR(armour(), 0.667f, 1e-4f);
+    setMeterScale(handler->ArmourBarWidth, 0.0f);
+    hit();
+    EXPECT_NEAR(health(), 1.0f - 0.166f, 1e-5f);
+    hit();
+    EXPECT_NEAR(health(), 1.0f - 2 * 0.166f, 1e-5f);
+    EXPECT_FLOAT_EQ(armour(), 0.0f);
+}
+
 TEST_F(HealthHandlerTest, ArmourCountShownIsTheCounterBeforeEachHit) {
     prefs.setInt(prefkeys::ArmourEquipped, 0);
     load("Level1");

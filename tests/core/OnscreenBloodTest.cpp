@@ -1,8 +1,9 @@
-// The blood overlay: the tank's lethal hit, the dog's lethal attack, repeated hits armour first, and the
-// overlay's opacity and drawing.
+// The blood overlay: the tank's lethal hit, the dog's lethal attack, repeated hits armour first, repeated hits
+// that end the mission at every mission's hit strength, and the overlay's opacity and drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "core/CoreFixture.h"
 #include "core/OnscreenBlood.h"
@@ -150,6 +151,38 @@ TEST_F(OnscreenBloodTest, SetActiveFalseOverlaySwitchesItselfOffTwoSecondsAfterT
     EXPECT_FALSE(o.activeSelf());
     EXPECT_EQ(blood.fadeDir, -1);
 }
+
+struct HitStrengthRow {
+    friend std::ostream& operator<<(std::ostream& os, const HitStrengthRow& r) { return os << r.perHit; }
+    float perHit;
+    int hitsToDefeat; // from full health, without armour
+};
+
+class OnscreenBloodStrengthTest : public OnscreenBloodTest, public ::testing::WithParamInterface<HitStrengthRow> {
+protected:
+    // Health as the mission controller reads it: percent, truncated toward zero.
+    int healthPercent() { return static_cast<int>(meterScale(health) * 100.0f); }
+};
+
+// Each hit of the repeated-hit overlay lands until the bar is empty, whatever the rounding of the repeated
+// subtraction leaves on it: a tenth a hit must end the mission at the tenth hit, not leave the player at 9 %.
+TEST_P(OnscreenBloodStrengthTest, RepeatedHitsFromFullHealthEndTheMissionAtTheLastHit) {
+    OnscreenBlood& blood = overlay("HealthDecreaser");
+    blood.isShowMeAgainNagain = true;
+    blood.repeatAfterTime = 1.0f;
+    blood.HealthSubtractFactor = GetParam().perHit;
+    blood.gameObject().setActive(true);
+    step();
+    // Hits land at 0.5, 1.5, 2.5 ... s.
+    run(static_cast<float>(GetParam().hitsToDefeat - 1));
+    EXPECT_GT(healthPercent(), 0) << "one hit before the last";
+    run(1.0f);
+    EXPECT_EQ(healthPercent(), 0) << "after " << GetParam().hitsToDefeat << " hits of " << GetParam().perHit;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, OnscreenBloodStrengthTest,
+                         ::testing::Values(HitStrengthRow{0.166f, 6}, HitStrengthRow{0.125f, 8},
+                                           HitStrengthRow{0.1f, 10}));
 
 } // namespace
 } // namespace vellorin::testing

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ReleaseSuite.h"
@@ -64,6 +65,7 @@ TEST(CampaignTest, OneFreshSaveThroughTheFrontEndAndEveryMissionInOrderWithTheSt
     const std::vector<Row> rows = rowsOf(run.out);
     ASSERT_FALSE(rows.empty()) << run.out;
     int expected = 1, previousAfter = 0, gunsBought = 0;
+    int boughtBefore[5] = {0, 0, 0, 0, 0}; // the mission each gun was bought on the way to
     bool armour = false;
     for (const Row& row : rows) {
         ASSERT_EQ(row.mission, expected) << "missions in order, a lost one played again";
@@ -74,14 +76,42 @@ TEST(CampaignTest, OneFreshSaveThroughTheFrontEndAndEveryMissionInOrderWithTheSt
         for (std::size_t at = row.bought.find("gun "); at != std::string::npos; at = row.bought.find("gun ", at + 1)) {
             EXPECT_TRUE(armour) << "armour before guns, mission " << row.mission;
             EXPECT_EQ(row.bought[at + 4] - '0', ++gunsBought) << "one gun at a time, the next one";
+            if (gunsBought < 5) boughtBefore[gunsBought] = row.mission;
         }
         previousAfter = row.after;
         if (row.result == "victory") ++expected;
+    }
+    // What the missions pay and the guns cost: the second gun after about three wins, the last before the last
+    // mission.
+    if (missions == 9) {
+        EXPECT_GE(boughtBefore[1], 1);
+        EXPECT_LE(boughtBefore[1], 4) << "the second gun in reach after three missions";
+        EXPECT_GE(boughtBefore[4], 1) << "the last gun bought at all";
+        EXPECT_LE(boughtBefore[4], 9) << "the last gun before the last mission";
     }
     EXPECT_EQ(expected - 1, missions);
     for (int n = 1; n <= missions; ++n)
         EXPECT_EQ(app_test::run({"prefs", "get", "level" + std::to_string(n) + "Clear", "--data-dir", save}).out, "true\n")
             << "mission " << n;
+    fs::remove_all(dir);
+}
+
+// A player low on kits and bullets, with coins for the armour and a pack of each, buys the armour first and
+// then tops both stocks up before the first mission; no gun is in reach.
+TEST(CampaignTest, AShopperLowOnKitsAndBulletsBuysAPackOfEachAfterTheArmour) {
+    VELLORIN_RELEASE_SUITE_ONLY();
+    const fs::path dir = app_test::scratchDir("campaign-low");
+    const std::string save = (dir / "save").string();
+    for (const auto& [key, value] : {std::pair{"TotalCash", "700"}, {"TotalHealthKits", "1"}, {"TotalBullets", "5"}})
+        ASSERT_EQ(app_test::run({"prefs", "set", key, "int", value, "--data-dir", save}).status, 0);
+    const Outcome run = runVellorin({"--headless", "--scene", "Splash", "--autoplay=campaign", "--seed", "3",
+                                     "--data-dir", save});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::vector<Row> rows = rowsOf(run.out);
+    ASSERT_FALSE(rows.empty()) << run.out;
+    EXPECT_EQ(rows.front().mission, 1);
+    EXPECT_EQ(rows.front().bought, "armour 0, kits, bullets") << run.out;
+    EXPECT_LT(rows.front().before, 700) << "paid for out of the coins";
     fs::remove_all(dir);
 }
 

@@ -55,7 +55,7 @@ TEST(FullFlowTest, FromTheSplashThroughTheFirstMissionBackToTheMapWithTheSecondO
 }
 
 // Every soldier the sniper can reach in missions 1 to 5.
-constexpr int killsInMissions1To5 = 6 + 9 + 8 + 13 + 7;
+constexpr int killsInMissions1To5 = 6 + 9 + 8 + 13 + 8;
 
 TEST(FullFlowTest, FromTheSplashThroughTheFirstFiveMissionsOnOneSave) {
     VELLORIN_RELEASE_SUITE_ONLY();
@@ -80,7 +80,7 @@ TEST(FullFlowTest, FromTheSplashThroughTheFirstFiveMissionsOnOneSave) {
             << event;
     }
     // The run ends with the last mission's result; the save holds the coins of all five, 30 a kill and 300 a win.
-    const std::regex last("\nresult: victory kills=7 shots=[0-9]+ seconds=[0-9.]+ cash=([0-9]+)\n");
+    const std::regex last("\nresult: victory kills=8 shots=[0-9]+ seconds=[0-9.]+ cash=([0-9]+)\n");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(run.out, m, last)) << run.out;
     EXPECT_EQ(m[1].str(), std::to_string(30 * killsInMissions1To5 + 5 * 300));

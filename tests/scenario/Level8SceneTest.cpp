@@ -14,11 +14,11 @@ protected:
     int thunders() const { return count("ThunderSmall(Clone)") + count("ThunderBig(Clone)"); }
 };
 
-TEST_F(Level8SceneTest, TheVillageKeepsItsSentryAndHoldsSevenSoldiersAndADog) {
+TEST_F(Level8SceneTest, TheVillageKeepsItsSentryAndHoldsTenSoldiersAndADog) {
     begin();
     skipIntro();
-    EXPECT_EQ(world.countWithTag("EnemyRoot"), 8);
-    EXPECT_EQ(controller().enemyTotalInThisMission, 8);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), 11);
+    EXPECT_EQ(controller().enemyTotalInThisMission, 11);
     GameObject& sentry = object("VillageSentry");
     const auto* keeper = sentry.getComponent<deleteFakeEnemy>();
     ASSERT_NE(keeper, nullptr);

@@ -33,10 +33,10 @@ protected:
     }
 };
 
-TEST_F(Level9SceneTest, OurManSitsInHisCellBehindAHiddenLockAmongSixGuardsAndADog) {
+TEST_F(Level9SceneTest, OurManSitsInHisCellBehindAHiddenLockAmongTenGuardsAndADog) {
     begin();
     skipIntro();
-    EXPECT_EQ(world.countWithTag("EnemyRoot"), 7);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), 11);
     EXPECT_TRUE(world.find("Dog"));
     EXPECT_FALSE(findAny(world, "GuardHouseReinforcement")->activeSelf());
     ASSERT_TRUE(world.find("Prisoner"));

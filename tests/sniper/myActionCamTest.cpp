@@ -6,6 +6,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MotionBlur.h"
+#include "sniper/smoothlookAtCS.h"
 #include "sniper/BulletCamFixture.h"
 
 namespace vellorin::bulletcam_test {
@@ -102,6 +103,25 @@ TEST_P(FlightPace, GrowsWithTheDistanceFromTheCameraToTheTarget) {
 INSTANTIATE_TEST_SUITE_P(BulletCamera, FlightPace,
                          ::testing::Values(PaceCase{50, 0.2f, 0.003f}, PaceCase{150, 0.4f, 0.007f},
                                            PaceCase{10, 0.12f, 0.0014f}));
+
+TEST_F(myActionCamTest, AfterTheCloseUpTheCameraTurnsToFrameTheVictimOnceItsTargetIsGone) {
+    load("Range");
+    GameObject& target = head();
+    const glm::vec3 headAt = target.transform().position(), feet = target.transform().root().position();
+    fire(headAt, &target);
+    ASSERT_TRUE(stepUntil([&] { return actionCam().once; }));
+    auto* lookAt = cameraRef->getComponent<smoothlookAtCS>();
+    ASSERT_NE(lookAt, nullptr);
+    ASSERT_TRUE(lookAt->watched().has_value()) << "the camera was given nothing to watch when it left the bullet";
+    const glm::vec3 middle = *lookAt->watched();
+    ASSERT_GT(glm::distance(headAt, feet), 0.3f) << "the fixture's head sits above the soldier's feet";
+    EXPECT_TRUE(near(middle, (headAt + feet) * 0.5f, 1e-4f)) << "halfway between the head and the feet";
+    ASSERT_TRUE(stepUntil([&] { return !world.find("Target"); })) << "the head shot kills";
+    run(2.0f);
+    const glm::vec3 facing = cameraRef->transform().forward();
+    const glm::vec3 wanted = glm::normalize(middle - cameraRef->transform().position());
+    EXPECT_GT(glm::dot(facing, wanted), 0.995f) << "the camera looks away from the victim";
+}
 
 TEST_F(myActionCamTest, WithoutATargetTheFlightTakesThePaceOfTwentyUnits) {
     load("Range");

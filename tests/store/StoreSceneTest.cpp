@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "core/PrefKeys.h"
 #include "engine/anim/Animator.h"
@@ -104,11 +105,13 @@ TEST_F(StoreScene, TheCatalogueIsCompleteAndTheSecondGunTakesAFewWins) {
     }
     for (int given : s.giveHealthKits) EXPECT_GT(given, 0);
     for (int given : s.giveBullets) EXPECT_GT(given, 0);
-    // A mission pays 300 for the victory and 30 a kill, with five to eight enemies.
+    // A mission pays 300 for the victory and 30 a kill, with five to eight enemies; a sensible player buys the
+    // first armour before any gun.
     const auto wins = [](int count, int kills) { return count * (300 + 30 * kills); };
-    EXPECT_LE(s.priceOfGunItems[1], wins(3, 5)) << "three wins buy the second gun";
-    EXPECT_GT(s.priceOfGunItems[1], wins(2, 8)) << "but two do not";
-    EXPECT_LE(s.priceOfArmourItems[0], wins(1, 5)) << "the first armour is in reach after one win";
+    const int armour = s.priceOfArmourItems[0];
+    EXPECT_LE(armour, wins(1, 5)) << "the first armour is in reach after one win";
+    EXPECT_LE(s.priceOfGunItems[1], wins(3, 5) - armour) << "three wins buy the armour and the second gun";
+    EXPECT_GT(s.priceOfGunItems[1], wins(2, 8) - armour) << "but two do not";
 }
 
 TEST_F(StoreScene, AnEarlierSaveKeepsItsValuesAndMusicOffLeavesTheMusicOff) {
@@ -141,11 +144,12 @@ TEST_F(StoreScene, TheBalanceShownFollowsTheStoredCoinsEveryFrame) {
 }
 
 TEST_F(StoreScene, BuyingAGunWithExactlyItsPriceOwnsAndEquipsIt) {
-    prefs.setInt("TotalCash", 1200);
     open();
+    const int price = store().priceOfGunItems.at(1);
+    prefs.setInt("TotalCash", price);
     page("NextButton");
     EXPECT_EQ(text("NameText"), "Ranger M2");
-    EXPECT_EQ(text("PriceText"), "1200");
+    EXPECT_EQ(text("PriceText"), std::to_string(price));
     EXPECT_TRUE(shown("LockSign"));
     EXPECT_TRUE(shown("BuyButton"));
     play("at 0 tap \"BuyButton\"");
@@ -165,8 +169,8 @@ TEST_F(StoreScene, BuyingAGunWithExactlyItsPriceOwnsAndEquipsIt) {
 }
 
 TEST_F(StoreScene, OneCoinShortOpensTheDialogueAndChangesNothingUntilCancelled) {
-    prefs.setInt("TotalCash", 1199);
     open();
+    prefs.setInt("TotalCash", store().priceOfGunItems.at(1) - 1);
     page("NextButton");
     const auto before = prefs.entries();
     play("at 0 tap \"BuyButton\"");
@@ -326,7 +330,7 @@ TEST_F(StoreScene, TheDetailsChangeHalfWayThroughTheSlide) {
     EXPECT_TRUE(modelShown("GunModels", "Gun1")) << "the model changes at once";
     run(0.55f);
     EXPECT_EQ(text("NameText"), "Ranger M2");
-    EXPECT_EQ(text("PriceText"), "1200");
+    EXPECT_EQ(text("PriceText"), std::to_string(store().priceOfGunItems.at(1)));
     EXPECT_TRUE(shown("Power1"));
     EXPECT_FALSE(shown("Power0"));
     EXPECT_TRUE(shown("PreviousButton"));
@@ -362,7 +366,7 @@ TEST_F(StoreScene, TheArmourTabAndBackKeepTheGunWithItsPanelNameAndPrice) {
     play("at 0 tap \"WeaponsTab\"");
     EXPECT_EQ(store().gunCounter, 2);
     EXPECT_EQ(text("NameText"), "Longshot 308");
-    EXPECT_EQ(text("PriceText"), "2400");
+    EXPECT_EQ(text("PriceText"), std::to_string(store().priceOfGunItems.at(2)));
     EXPECT_TRUE(shown("Power2"));
     EXPECT_TRUE(modelShown("GunModels", "Gun2"));
     EXPECT_TRUE(shown("GunDisplay"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -297,6 +298,46 @@ TEST_F(AudioSourceTest, DestroyedObjectsTakeTheirSoundsWithThem) {
     run(1);
     EXPECT_EQ(AudioSystem::of(world).mixer().voiceCount(), 0u);
     EXPECT_EQ(mixed(1), std::vector<float>(2, 0.0f));
+}
+
+} // namespace
+} // namespace vellorin
+
+namespace vellorin {
+namespace {
+
+// Music sources follow the music volume, every other sound (one-shots and sounds at a point included) the effects
+// volume; a change reaches sounds already playing at the end of the frame, and nonsense volumes cannot be loud.
+TEST_F(AudioSourceTest, MusicAndEffectsFollowTheirOwnVolume) {
+    AudioSource& music = source("BGMusic", steady("menu_music", 2.0f, 0.5f), true);
+    music.music = true;
+    music.loop = true;
+    run(1);
+    EXPECT_FLOAT_EQ(mixed(1)[0], 0.5f);
+    AudioSystem& audio = AudioSystem::of(world);
+    audio.setChannelVolumes(1.0f, 0.4f);
+    EXPECT_FLOAT_EQ(mixed(1)[0], 0.5f) << "not before the end of the frame";
+    run(1);
+    EXPECT_FLOAT_EQ(mixed(1)[0], 0.5f * 0.4f);
+
+    audio.setChannelVolumes(0.25f, 0.0f);
+    AudioSource& effect = source("Rifle", nullptr);
+    run(1);
+    effect.PlayOneShot(steady("rifle_shot", 0.5f, 0.4f), 1.0f);
+    EXPECT_FLOAT_EQ(mixed(1)[0], 0.4f * 0.25f) << "the music is silent, the shot at the effects volume";
+    audio.setChannelVolumes(1.0f, 1.0f);
+    run(1);
+    EXPECT_FLOAT_EQ(mixed(1)[0], 0.4f + 0.5f);
+}
+
+TEST_F(AudioSourceTest, ChannelVolumesOutsideZeroToOneAreHeldInside) {
+    AudioSystem& audio = AudioSystem::of(world);
+    audio.setChannelVolumes(3.0f, -1.0f);
+    EXPECT_FLOAT_EQ(audio.channelVolume(false), 1.0f);
+    EXPECT_FLOAT_EQ(audio.channelVolume(true), 0.0f);
+    audio.setChannelVolumes(std::nanf(""), std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(audio.channelVolume(false), 0.0f);
+    EXPECT_FLOAT_EQ(audio.channelVolume(true), 0.0f);
 }
 
 } // namespace

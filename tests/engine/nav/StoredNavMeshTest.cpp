@@ -148,7 +148,7 @@ TEST_F(StoredNavMeshTest, AWellFormedFileThePathFinderCannotReadIsRefusedAndTheS
     NavMeshWorld& nav = load();
     EXPECT_TRUE(nav.hasMesh());
     EXPECT_FALSE(nav.lastBake().fromStore);
-    EXPECT_EQ(warningsNaming(log, "refused by the path finder"), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(warningsNaming(log, "not a path-finder tile"), 1u) << ::testing::PrintToString(log.lines());
 }
 
 TEST_F(StoredNavMeshTest, BakingOnEveryLoadIgnoresTheStoredMesh) {

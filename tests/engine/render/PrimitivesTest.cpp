@@ -2,6 +2,7 @@
 // library; terrain height sampling that matches its mesh; the noise it grows from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -53,7 +54,26 @@ const ClosedCase closedCases[] = {
     {"capsule", [] { return makeCapsule(); }, [](const glm::vec3& p) { return glm::vec3(0, glm::clamp(p.y, -0.5f, 0.5f), 0); },
      0.5f, {1, 2, 1}},
     {"cylinder", [] { return makeCylinder(); }, [](const glm::vec3& p) { return glm::vec3(0, p.y * 0.5f, 0); }, 0.0f, {1, 2, 1}},
+    {"bullet", [] { return makeBullet(); }, [](const glm::vec3& p) { return glm::vec3(0, glm::clamp(p.y, -0.5f, 0.5f), 0); },
+     0.0f, {1, 2, 1}},
 };
+
+TEST(PrimitivesTest, TheBulletIsRoundInItsBodyAndNarrowsToAPointAtItsNose) {
+    const Mesh m = makeBullet();
+    float widestNose = 0.0f, tipRadius = 1.0f;
+    for (const glm::vec3& p : m.positions) {
+        const float radius = glm::length(glm::vec2(p.x, p.z));
+        if (p.y <= 0.0f && radius > 1e-4f) {
+            EXPECT_NEAR(radius, 0.5f, 1e-4f) << "the body is a straight cylinder";
+        }
+        if (p.y > 0.5f) widestNose = std::max(widestNose, radius);
+        if (p.y > 0.999f) tipRadius = std::min(tipRadius, radius);
+    }
+    EXPECT_LT(widestNose, 0.45f) << "the nose's front half is well inside the body";
+    EXPECT_LT(tipRadius, 1e-3f);
+    EXPECT_NEAR(m.bounds.max.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(m.bounds.min.y, -1.0f, 1e-4f);
+}
 
 TEST(PrimitivesTest, ClosedShapesFaceOutwardEverywhere) {
     for (const ClosedCase& c : closedCases) {
@@ -106,7 +126,7 @@ TEST(PrimitivesTest, FlatShapesFaceTheirStatedWay) {
 TEST(PrimitivesTest, LibraryServesPrimitivesByContentNameAndSharesThem) {
     MeshLibrary& library = MeshLibrary::global();
     for (const char* name : {"primitive:box", "primitive:sphere", "primitive:capsule", "primitive:cylinder",
-                             "primitive:plane", "primitive:quad"}) {
+                             "primitive:bullet", "primitive:plane", "primitive:quad"}) {
         auto mesh = library.find(name);
         ASSERT_NE(mesh, nullptr) << name;
         EXPECT_EQ(mesh->name, name);

@@ -86,6 +86,14 @@ TEST_F(TextureTest, ProceduralPicturesHaveTheirPattern) {
     EXPECT_EQ(noise->pixels(), noiseTexture(32, 32, {9, 4, 3, 0.5f}, {0, 0, 0, 1}, {1, 1, 1, 1})->pixels());
     EXPECT_NE(noise->getPixel(3, 3), noise->getPixel(20, 25));
     EXPECT_EQ(solidTexture(3, 3, {0, 1, 0, 0.5f})->getPixel(2, 1), glm::u8vec4(0, 255, 0, 128));
+    auto mask = holesTexture(40, 20, {0, 0, 0, 1}, {{{10, 10}, 6}, {{30, 10}, 6}}, 1.0f);
+    EXPECT_EQ(mask->getPixel(10, 10).a, 0) << "the centre of a hole is clear";
+    EXPECT_EQ(mask->getPixel(29, 12).a, 0);
+    EXPECT_EQ(mask->getPixel(20, 10).a, 255) << "between the holes the cover stays";
+    EXPECT_EQ(mask->getPixel(0, 0).a, 255);
+    const int rim = mask->getPixel(15, 10).a; // half a pixel inside the first hole's rim
+    EXPECT_GT(rim, 0);
+    EXPECT_LT(rim, 255);
 }
 
 TEST_F(TextureTest, DescriptionsAreReadOrRejectedNamingTheKey) {
@@ -98,6 +106,9 @@ TEST_F(TextureTest, DescriptionsAreReadOrRejectedNamingTheKey) {
         {R"({"kind": "noise", "size": [8, 8], "seed": 3, "colors": [[0, 0, 0], [1, 1, 1]]})", ""},
         {R"({"kind": "gradient", "size": [1, 8], "direction": "horizontal", "colors": [[0, 0, 0], [1, 1, 1]]})", ""},
         {R"({"kind": "solid", "size": [2, 2], "color": [1, 1, 1]})", ""},
+        {R"({"kind": "holes", "size": [8, 4], "color": [0, 0, 0], "holes": [[2, 2, 2], [6, 2, 2]], "feather": 1})", ""},
+        {R"({"kind": "holes", "size": [8, 4], "color": [0, 0, 0], "holes": [[2, 2]]})", "\"holes\" must be"},
+        {R"({"kind": "holes", "size": [8, 4], "color": [0, 0, 0]})", "\"holes\" must be"},
         {R"({"kind": "stripes", "size": [2, 2]})", "unknown procedural texture kind \"stripes\""},
         {R"({"size": [2, 2]})", "needs \"kind\""},
         {R"({"kind": "solid", "size": [0, 2], "color": [1, 1, 1]})", "\"size\" must be"},
