@@ -235,7 +235,7 @@ TEST_F(DesktopMission, AGameControllerAloneWinsTheFirstMission) {
 
 TEST_F(DesktopMission, AnAimSpeedChangedInThePauseMenuAppliesAsPlayResumes) {
     begin("Level1", 0);
-    skipIntro();
+    skipBriefing();
     step();
     const auto turnFor = [this](int pixels) {
         const float before = motor().yaw();
