@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "ReleaseSuite.h"
 #include "app/BinaryRun.h"
 #include "engine/kit/AnalyticsSink.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
+bool sanitized() { return VELLORIN_SANITIZED; }
 
 class CommandCentreRun : public ::testing::Test {
 protected:
