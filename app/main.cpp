@@ -13,6 +13,7 @@
 #include "app/HeadlessRun.h"
 #include "app/NavBakeCommand.h"
 #include "app/PrefsCommand.h"
+#include "app/StillsCommand.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Prefs: return runPrefsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Check: return runContentCheck(line, std::cout, std::cerr);
     case CommandLine::Mode::Bake: return runNavBake(line, std::cout, std::cerr);
+    case CommandLine::Mode::Stills: return runStills(line, std::cout, std::cerr);
     case CommandLine::Mode::Bench: return runBench(line, std::cout, std::cerr);
     case CommandLine::Mode::Analytics: return runAnalyticsCommand(line, std::cout, std::cerr);
     case CommandLine::Mode::Headless: return runHeadless(line, std::cout, std::cerr);

@@ -8,6 +8,7 @@
 
 #include "ads/adsManager.h"
 #include "core/ControlSettings.h"
+#include "core/DefeatReason.h"
 #include "core/PrefKeys.h"
 #include "core/SceneSwitches.h"
 #include "core/SceneVocabulary.h"
@@ -94,6 +95,7 @@ void GameController::describe(Describe<GameController>& d) {
         .field<&GameController::bulletsCounterGO>("bulletsCounterGO")
         .field<&GameController::PrisonerShowingCameraMC>("PrisonerShowingCameraMC")
         .field<&GameController::deathCamera>("deathCamera")
+        .field<&GameController::victoryCamera>("victoryCamera")
         .field<&GameController::heliShowingCamera>("heliShowingCamera")
         .field<&GameController::PrisonerShowingCamera>("PrisonerShowingCamera")
         .field<&GameController::ArmourBarBG>("ArmourBarBG")
@@ -110,6 +112,7 @@ void GameController::describe(Describe<GameController>& d) {
         .field<&GameController::Mfailed_scoreText>("Mfailed_scoreText")
         .field<&GameController::Mfailed_rewardedCoinsText>("Mfailed_rewardedCoinsText")
         .field<&GameController::Mfailed_totalCoinsText>("Mfailed_totalCoinsText")
+        .field<&GameController::Mfailed_reasonText>("Mfailed_reasonText")
         .field<&GameController::MC_lightsEffects>("MC_lightsEffects")
         .field<&GameController::cinematicSound>("cinematicSound")
         .field<&GameController::Mfailed_spray>("Mfailed_spray")
@@ -162,6 +165,7 @@ void GameController::Start() {
     hideBanners(world());
     showObject(rewardedPanel, false);
     clearMissionFlags();
+    MissionState::current().alarmRaised = false;
     countEnemies();
     enemyKilled = 0;
     MC_calculationsCalled = false;
@@ -309,6 +313,8 @@ void GameController::MissionComplete() {
     World& w = world();
     const bool music = musicOn(w.prefs());
     if (Sniper && Sniper->activeSelf()) Sniper->setActive(false);
+    // The player's camera goes with the player: the menu lies over the mission seen from behind the post.
+    showObject(victoryCamera, isMissionComplete);
     showObject(GamePlayCanvas, !isMissionComplete);
     showObject(DialogueCanvas, isMissionComplete);
     showObject(MissionCompleteMenu, isMissionComplete);
@@ -416,6 +422,8 @@ void GameController::missionFailedGUI() {
     setText(Mfailed_scoreText, figure(scorePerKill * k));
     setText(Mfailed_rewardedCoinsText, figure(coinsPerKill * k));
     setText(Mfailed_totalCoinsText, figure(world().prefs().getInt(prefkeys::TotalCash)));
+    setText(Mfailed_reasonText, std::string(defeatReason(defeatCause(MissionState::current().flags,
+                                                                      MissionState::current().alarmRaised))));
     if (isDeathAds && MissionFailedMenu && MissionFailedMenu->activeInHierarchy()) {
         isDeathAds = false;
         invoke("CallOverAds", 0.1f);

@@ -51,6 +51,7 @@ public:
     Ref<Text> bulletsCounterGO;                // "BulletsCounter", looked up at start
     Ref<GameObject> PrisonerShowingCameraMC;
     Ref<GameObject> deathCamera;
+    Ref<GameObject> victoryCamera;     // optional: shows the scene behind the victory menu once the player is off
     Ref<GameObject> heliShowingCamera;     // optional
     Ref<GameObject> PrisonerShowingCamera; // optional
     Ref<GameObject> ArmourBarBG;
@@ -67,6 +68,7 @@ public:
     Ref<Text> Mfailed_scoreText;
     Ref<Text> Mfailed_rewardedCoinsText;
     Ref<Text> Mfailed_totalCoinsText;
+    Ref<Text> Mfailed_reasonText;      // optional: why the mission was lost
     Ref<GameObject> MC_lightsEffects; // optional
     Ref<GameObject> cinematicSound;
     Ref<GameObject> Mfailed_spray;

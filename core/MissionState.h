@@ -31,6 +31,7 @@ struct MissionState {
     int armourHitsRemaining = 0;    // shared by every overlay
     Ref<ImpFunctions> hud;          // the mission HUD
     bool lockBroken = false;        // the prisoner's lock was shot open
+    bool alarmRaised = false;       // a sentry found the player before the first shot; cleared at mission start
 
     // Menus and the mission map.
     bool firstTimeGameStart = true;

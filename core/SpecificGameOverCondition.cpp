@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/MissionState.h"
 #include "core/SceneVocabulary.h"
 #include "engine/anim/Animation.h"
 #include "engine/base/Log.h"
@@ -72,7 +73,10 @@ void SpecificGameOverCondition::StopLookAround() {
     invoke("ActivateMyAI", warningSeconds);
 }
 
-void SpecificGameOverCondition::ActivateMyAI() { FPSInputController::firstFire = true; }
+void SpecificGameOverCondition::ActivateMyAI() {
+    FPSInputController::firstFire = true;
+    MissionState::current().alarmRaised = true; // the defeat menu says so if the player falls after it
+}
 
 // Back to the patrol for good: the component goes, and with it the calls it had asked for.
 void SpecificGameOverCondition::standDown() {

@@ -156,8 +156,13 @@ void SelectionLevel::Update() {
 
 void SelectionLevel::OnGUI() {
     GUI::skin = &myskin;
-    if (static_cast<int>(myskin.customStyles.size()) > textStyle)
-        myskin.customStyles[textStyle].fontSize = world().screen().width / 24;
+    if (static_cast<int>(myskin.customStyles.size()) > textStyle) {
+        const int w = world().screen().width;
+        myskin.customStyles[textStyle].fontSize = w / 24;
+        // The captions keep their size against the buttons, which grow with the screen's width.
+        myskin.customStyles[playStyle].fontSize = w / 40;
+        myskin.customStyles[nextStyle].fontSize = myskin.customStyles[previousStyle].fontSize = w / 22;
+    }
     const int k = imageCount;
     glide(k);
     if (showLock(k) && !loading()) drawPlay(k);
@@ -212,7 +217,8 @@ bool SelectionLevel::showLock(int k) {
 void SelectionLevel::drawPlay(int k) {
     const auto w = static_cast<float>(world().screen().width);
     const auto h = static_cast<float>(world().screen().height);
-    if (GUI::Button(Rect(0.76f * w, 0.875f * h, 0.15f * w, 0.05f * w * 233.0f / 256.0f), "", style(playStyle))) play(k);
+    if (GUI::Button(Rect(0.76f * w, 0.875f * h, 0.15f * w, 0.05f * w * 233.0f / 256.0f), playCaption, style(playStyle)))
+        play(k);
 }
 
 void SelectionLevel::drawNavigation(int k) {
@@ -221,11 +227,11 @@ void SelectionLevel::drawNavigation(int k) {
     const float side = 0.05f * w;
     // A move runs as a delayed call that cancels its own pending calls, so presses piling up move one card.
     const bool next = k <= levels::missionCount - 1;
-    if (next && GUI::Button(Rect(0.9f * w, 0.35f * h, side, side * 2.0f), "", style(nextStyle))) {
+    if (next && GUI::Button(Rect(0.9f * w, 0.35f * h, side, side * 2.0f), nextCaption, style(nextStyle))) {
         clickSound();
         if (!loading()) invoke("leftMove", 0.0f);
     }
-    if (k >= 2 && GUI::Button(Rect(0.05f * w, 0.35f * h, side, side * 2.0f), "", style(previousStyle))) {
+    if (k >= 2 && GUI::Button(Rect(0.05f * w, 0.35f * h, side, side * 2.0f), previousCaption, style(previousStyle))) {
         clickSound();
         invoke("rightMove", 0.0f);
     }

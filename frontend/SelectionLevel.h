@@ -28,6 +28,10 @@ public:
     static constexpr int previousStyle = 1;
     static constexpr int playStyle = 2;
     static constexpr int textStyle = 4;
+    // What the buttons say: their pictures carry no words.
+    static constexpr const char* playCaption = "PLAY";
+    static constexpr const char* nextCaption = ">";
+    static constexpr const char* previousCaption = "<";
 
     // The card shown, 1..9. The menus set it to 1 before leaving for the selection flow.
     static inline int& imageCount = MissionState::current().imageCount;

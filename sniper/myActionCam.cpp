@@ -25,12 +25,14 @@ std::string shortNumber(float value) {
     return text;
 }
 
-// Halfway between the part the shot was aimed at (a head) and the figure's feet, where its root stands: the
-// whole body stays in view as it falls.
+// Halfway between the part the shot was aimed at (a head) and the feet of the figure it belongs to (where
+// the figure's root, tagged "EnemyRoot", stands): the whole body stays in view as it falls. A part of no such
+// figure is watched a little below, where a body would be under a head.
 glm::vec3 victimMiddle(GameObject& aimed) {
-    const glm::vec3 part = aimed.transform().position(), feet = aimed.transform().root().position();
-    if (glm::distance(part, feet) < 0.3f) return part + glm::vec3(0.0f, 0.8f, 0.0f);
-    return (part + feet) * 0.5f;
+    const glm::vec3 part = aimed.transform().position();
+    for (const Transform* t = &aimed.transform(); t; t = t->parent())
+        if (t->gameObject().compareTag(tags::EnemyRoot)) return (part + t->position()) * 0.5f;
+    return aimed.compareTag(tags::EnemyHead) ? part - glm::vec3(0.0f, 0.8f, 0.0f) : part;
 }
 
 } // namespace

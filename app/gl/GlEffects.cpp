@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/gl/GlShaders.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 
 namespace vellorin {
@@ -37,8 +38,8 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     History* history = nullptr;
     if (fx.motionBlur) {
         History& kept = histories_[draw.camera];
-        if (!kept.picture || kept.picture->width() != w || kept.picture->height() != h)
-            kept = {std::make_unique<GlTarget>(false), frame, false};
+        if (!kept.picture || kept.picture->width() != w || kept.picture->height() != h || !kept.owner)
+            kept = {std::make_unique<GlTarget>(false), frame, false, draw.camera};
         if (kept.picture->resize(w, h) && kept.filled) history = &kept;
         kept.frame = frame;
     }
@@ -81,10 +82,12 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     target.bind();
 }
 
-void GlEffects::composite(const GlTarget& layer, const GlTarget& onto) {
+void GlEffects::composite(const GlTarget& layer, const GlTarget& onto, const glm::vec4& area) {
     onto.bind();
     glViewport(0, 0, onto.width(), onto.height());
-    glDisable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(area.x), static_cast<GLint>(area.y), static_cast<GLsizei>(area.z),
+              static_cast<GLsizei>(area.w));
+    glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -98,6 +101,7 @@ void GlEffects::composite(const GlTarget& layer, const GlTarget& onto) {
     glBindVertexArray(cover_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlEffects::forgetUnused(std::uint64_t frame) {

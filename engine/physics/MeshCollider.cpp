@@ -89,7 +89,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scal
 }
 
 void MeshCollider::collectNavGeometry(NavGeometry& out) const {
-    if (isStaticSolid()) out.addMesh(transform().localToWorld(), vertices, indices, NavArea::Walkable);
+    if (isNavGeometry()) out.addMesh(transform().localToWorld(), vertices, indices, NavArea::Walkable);
 }
 
 } // namespace vellorin

@@ -34,7 +34,7 @@ Outcome help(const std::string& home, const std::string& dataHome, std::vector<s
 TEST(HelpTest, ListsEveryCommandTheControlsAndTheExitStatuses) {
     const Outcome o = help("/home/player", "");
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(commandsIn(o.out), (std::set<std::string>{"[--scene", "--headless", "--screenshot", "prefs", "check", "bake",
+    EXPECT_EQ(commandsIn(o.out), (std::set<std::string>{"[--scene", "--headless", "--screenshot", "prefs", "check", "bake", "stills",
                                                          "bench", "analytics", "--help"}))
         << o.out;
     for (const char* words : {"Controls in the window", "Space fire", "F11 full screen", "right stick aim", "Escape back",

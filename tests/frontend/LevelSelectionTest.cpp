@@ -3,12 +3,20 @@
 // read-out (and the cards handed back when the mission cannot be loaded), and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <glm/geometric.hpp>
 
 #include "FrontendFixture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "app/StillsCommand.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 
 namespace vellorin::testing {
 namespace {
@@ -277,6 +285,46 @@ TEST_F(LevelSelectionLoadTest, TheBackKeyAndTheStoreButtonLeadToTheStore) {
     open();
     play("at 0 tap \"BackButton\"");
     EXPECT_EQ(scenes.activeSceneName(), "Store");
+}
+
+// Every button of the card screen says what it does, over its own picture.
+TEST_F(LevelSelectionTest, EveryCardButtonCarriesItsLabel) {
+    clear({1});
+    open();
+    SelectionLevel::imageCount = 2; // playable, with a card either side
+    step();
+    const DrawList drawn = UiSystem::of(world).frameDrawList();
+    const auto labelInside = [&](const std::string& words, const Rect& button) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const DrawCommand& c) {
+            return c.kind == DrawCommand::Kind::Text && c.text == words && button.Contains(c.rect.center());
+        });
+    };
+    const float w = 1280, h = 720;
+    EXPECT_TRUE(labelInside("PLAY", Rect(0.76f * w, 0.875f * h, 0.15f * w, 0.05f * w * 233.0f / 256.0f)));
+    EXPECT_TRUE(labelInside(">", Rect(0.9f * w, 0.35f * h, 0.05f * w, 0.1f * w)));
+    EXPECT_TRUE(labelInside("<", Rect(0.05f * w, 0.35f * h, 0.05f * w, 0.1f * w)));
+    EXPECT_TRUE(labelInside("STORE", *UiSystem::of(world).guiRect(object("BackButton"))));
+}
+
+// The pictures of the cards and of the map's briefings are stills the game drew from each mission's scene
+// (`vellorin stills`), not stand-in patterns.
+TEST_F(LevelSelectionTest, EachCardShowsAPictureDrawnFromItsOwnMission) {
+    open();
+    for (int k = 1; k <= 9; ++k) {
+        SCOPED_TRACE("card " + std::to_string(k));
+        const std::string name = "MissionCard" + std::to_string(k);
+        const auto* picture = card(k).transform().find("Picture")->gameObject().getComponent<MeshRenderer>();
+        ASSERT_NE(picture, nullptr);
+        std::string error;
+        ASSERT_TRUE(picture->material.mainTexture);
+        EXPECT_EQ(picture->material.mainTexture, TextureLibrary::global().load(name, error)) << error;
+        const auto file = std::filesystem::path(VELLORIN_CONTENT_DIR) / "textures" / (name + ".png");
+        const auto still = Texture2D::loadPng(file, error);
+        ASSERT_TRUE(still) << error;
+        EXPECT_EQ(still->width(), StillSize::width);
+        EXPECT_EQ(still->height(), StillSize::height);
+        EXPECT_FALSE(std::filesystem::exists(file.parent_path() / (name + ".json"))) << "a stand-in pattern is left";
+    }
 }
 
 } // namespace

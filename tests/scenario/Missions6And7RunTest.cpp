@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "ReleaseSuite.h"
+#include "Sanitizers.h"
 #include "app/BinaryRun.h"
 #include "engine/kit/AnalyticsSink.h"
 
@@ -18,7 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool sanitized() { return VELLORIN_SANITIZED; }
+bool sanitized() {
+#if defined(VELLORIN_ASAN)
+    return true;
+#else
+    return false;
+#endif
+}
 
 class CommandCentreRun : public ::testing::Test {
 protected:

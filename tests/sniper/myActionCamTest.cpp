@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(BulletCamera, FlightPace,
 TEST_F(myActionCamTest, AfterTheCloseUpTheCameraTurnsToFrameTheVictimOnceItsTargetIsGone) {
     load("Range");
     GameObject& target = head();
-    const glm::vec3 headAt = target.transform().position(), feet = target.transform().root().position();
+    const glm::vec3 headAt = target.transform().position(), feet = object("Target").transform().position();
     fire(headAt, &target);
     ASSERT_TRUE(stepUntil([&] { return actionCam().once; }));
     auto* lookAt = cameraRef->getComponent<smoothlookAtCS>();

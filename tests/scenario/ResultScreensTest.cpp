@@ -1,0 +1,132 @@
+// The result screens of the real first mission: the victory menu lies over the scene (a camera still draws
+// it once the player is put away), and the defeat menu says why the mission was lost, for each cause the
+// game knows: plain enemy fire, enemy fire after a sentry raised the alarm, an escape, the prisoner's death.
+#include "scenario/MissionWorld.h"
+
+#include <algorithm>
+
+#include "core/DefeatReason.h"
+#include "core/SpecificGameOverCondition.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+
+namespace vellorin::testing {
+namespace {
+
+struct CauseCase {
+    const char* name;
+    MissionState::Flags flags;
+    bool alarm;
+    DefeatCause cause;
+    const char* words; // a part of the reason the menu must show
+};
+
+const CauseCase causeCases[] = {
+    {"HealthRanOut", {.isGameOver = true}, false, DefeatCause::ShotDown, "Enemy fire brought you down"},
+    {"AfterTheAlarm", {.isGameOver = true}, true, DefeatCause::SpottedAndShotDown, "raised the alarm"},
+    {"HelicopterEscaped", {.isGameOver = true, .isMissionFailedUnKilled = true}, false,
+     DefeatCause::HelicopterEscaped, "escape helicopter got away"},
+    {"EscapeOutranksTheAlarm", {.isGameOver = true, .isMissionFailedUnKilled = true}, true,
+     DefeatCause::HelicopterEscaped, "escape helicopter"},
+    {"PrisonerKilled", {.isGameOver = true, .isMissionFailedPrisonerKilled = true}, true,
+     DefeatCause::PrisonerKilled, "prisoner was killed"},
+};
+
+class DefeatCauseTest : public ::testing::TestWithParam<CauseCase> {};
+
+TEST_P(DefeatCauseTest, EachLossHasItsOwnReason) {
+    const CauseCase& c = GetParam();
+    EXPECT_EQ(defeatCause(c.flags, c.alarm), c.cause);
+    EXPECT_NE(std::string(defeatReason(c.cause)).find(c.words), std::string::npos) << defeatReason(c.cause);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, DefeatCauseTest, ::testing::ValuesIn(causeCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(DefeatReasonWords, NoTwoCausesReadTheSame) {
+    const DefeatCause all[] = {DefeatCause::ShotDown, DefeatCause::SpottedAndShotDown, DefeatCause::HelicopterEscaped,
+                               DefeatCause::PrisonerKilled};
+    for (DefeatCause a : all)
+        for (DefeatCause b : all) {
+            if (a == b) continue;
+            EXPECT_NE(defeatReason(a), defeatReason(b));
+        }
+}
+
+class ResultScreensTest : public MissionWorld {
+protected:
+    ResultScreensTest() : MissionWorld(VELLORIN_CONTENT_DIR) {}
+
+    void begin() {
+        prefs.setString("FirstTime", "False");
+        start(0);
+        play("at 0 tap \"SkipButton\"\n");
+        run(0.5f);
+    }
+    void setHealth(float scale) {
+        Transform& bar = controller().healthBar->transform();
+        bar.setLocalScale({scale, bar.localScale().y, bar.localScale().z});
+    }
+    // Down to nothing and the respawn offer left to run out: the defeat menu comes up.
+    std::string defeatReasonShown() {
+        setHealth(0.0f);
+        if (runUntil([&] { return shown("MissionFailedMenu"); }, 8.0f) <= 0.0f) {
+            ADD_FAILURE() << "no defeat menu";
+            return {};
+        }
+        EXPECT_TRUE(shown("MF_Reason"));
+        return object("MF_Reason").getComponent<Text>()->text;
+    }
+    // Some camera draws the scene: an enabled one on an active object that is not the GUI's.
+    bool sceneDrawn() {
+        const auto cameras = Camera::allCameras(world);
+        return std::any_of(cameras.begin(), cameras.end(), [](Camera* c) {
+            return c->enabled() && c->gameObject().activeInHierarchy() && c->gameObject().name() != "GUICamera";
+        });
+    }
+};
+
+TEST_F(ResultScreensTest, ShotDownByEnemyFire) {
+    begin();
+    EXPECT_EQ(defeatReasonShown(), defeatReason(DefeatCause::ShotDown));
+    EXPECT_TRUE(sceneDrawn()) << "the defeat menu lies over the scene";
+}
+
+TEST_F(ResultScreensTest, ShotDownAfterTheSentryRaisedTheAlarm) {
+    begin();
+    auto* sentry = world.findObjectOfType<SpecificGameOverCondition>();
+    ASSERT_NE(sentry, nullptr) << "the first mission has a soldier who raises the alarm";
+    sentry->ActivateMyAI();
+    EXPECT_EQ(defeatReasonShown(), defeatReason(DefeatCause::SpottedAndShotDown));
+}
+
+TEST_F(ResultScreensTest, TheAlarmOfAnEarlierVisitIsForgottenWhenTheMissionStartsAgain) {
+    MissionState::current().alarmRaised = true;
+    begin();
+    EXPECT_EQ(defeatReasonShown(), defeatReason(DefeatCause::ShotDown));
+}
+
+TEST_F(ResultScreensTest, AnEscapeIsNamedAsTheLoss) {
+    begin();
+    // What an escape helicopter does when it reaches its escape point; the escape view's button then
+    // brings the defeat menu up.
+    GameController::isMissionFailedUnKilled = true;
+    GameController::isGameOver = true;
+    run(1.0f);
+    controller().missionFailedGUI();
+    ASSERT_TRUE(shown("MissionFailedMenu"));
+    EXPECT_EQ(object("MF_Reason").getComponent<Text>()->text, defeatReason(DefeatCause::HelicopterEscaped));
+}
+
+TEST_F(ResultScreensTest, VictoryIsShownOverTheScene) {
+    begin();
+    for (GameObject* enemy : world.findAllWithTag("EnemyRoot")) enemy->destroy();
+    ASSERT_GT(runUntil([&] { return shown("MissionCompleteMenu"); }, 6.0f), 0.0f);
+    run(1.0f);
+    EXPECT_FALSE(shown("Player")) << "the player is put away at victory";
+    EXPECT_TRUE(shown("VictoryCamera"));
+    EXPECT_TRUE(sceneDrawn()) << "the victory menu stands on black";
+}
+
+} // namespace
+} // namespace vellorin::testing
