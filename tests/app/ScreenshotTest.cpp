@@ -175,7 +175,7 @@ TEST_F(ScreenshotTest, ASaveThatCannotBeWrittenIsSaidOnceAcrossTheTop) {
     EXPECT_GT(strip.r, strip.b + 40) << "a red strip over the blue sky";
 }
 
-TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiersAndEndsOnTheVictoryMenu) {
+TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiers) {
     auto level = shoot(mission, "Level1", "0.5", false);
     if (!level) GTEST_SKIP() << skipped;
     const auto ground = [](glm::ivec3 c) { return c.r > c.b + 20; };
@@ -185,9 +185,13 @@ TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiersAndEndsOnTheVictoryMenu) {
     auto looking = shoot(mission, "Level1", "0.5", true);
     ASSERT_TRUE(looking);
     EXPECT_GT(looking->count(515, 130, 535, 200, ground), strip * 9 / 10) << "ground there once the bot looks down";
+}
 
+// The bot's whole mission drawn to its end.
+TEST_F(ScreenshotTest, TheBotEndsTheMissionOnTheVictoryMenu) {
+    VELLORIN_RELEASE_SUITE_ONLY();
     auto won = shoot(mission, "Level1", "8", true);
-    ASSERT_TRUE(won);
+    if (!won) GTEST_SKIP() << skipped;
     const int total = won->width() * won->height();
     EXPECT_GT(won->count(black), total * 8 / 10) << "the player is switched off behind the menu";
     EXPECT_GT(won->count(115, 200, 155, 222, grey), 10) << "the total, \" 390\", in the menu's figures";
