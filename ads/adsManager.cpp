@@ -28,21 +28,6 @@ constexpr AdSize rectBannerSize{240, 200, false};
 constexpr int visitTimeoutMinutes = 30;
 constexpr const char* signUpMethodProperty = "signUpMethod";
 
-using IdField = std::string adsManager::*;
-using SetField = std::string AdIdSet::*;
-constexpr std::array<std::pair<IdField, SetField>, 10> idFields{{
-    {&adsManager::AMAppId, &AdIdSet::AMAppId},
-    {&adsManager::RectBannerId, &AdIdSet::RectBannerId},
-    {&adsManager::BannerId, &AdIdSet::BannerId},
-    {&adsManager::InterstitialWihtOutVideoID, &AdIdSet::InterstitialWihtOutVideoID},
-    {&adsManager::InterstitialID, &AdIdSet::InterstitialID},
-    {&adsManager::AMRVId, &AdIdSet::AMRVId},
-    {&adsManager::UNGameId, &AdIdSet::UNGameId},
-    {&adsManager::ISAppKey, &AdIdSet::ISAppKey},
-    {&adsManager::FBInterstitial_PlacementId, &AdIdSet::FBInterstitial_PlacementId},
-    {&adsManager::FBRewarded_PlacementId, &AdIdSet::FBRewarded_PlacementId},
-}};
-
 constexpr std::array<std::string_view, 2> adsTypeNames{"TestAds", "LiveAds"};
 
 // A network callback that reaches the manager only while it exists.
@@ -157,9 +142,10 @@ void adsManager::Awake() {
 
 void adsManager::useConfiguredIds() {
     const AdSettings& settings = layer().settings();
-    for (const auto& [mine, configured] : idFields) {
-        if (adsType == AdsType::TestAds) this->*mine = settings.testIds.*configured;
-        else if ((this->*mine).empty()) this->*mine = settings.liveIds.*configured;
+    for (const auto& field : adIdFields) {
+        std::string AdIdSet::*const id = field.second;
+        if (adsType == AdsType::TestAds) this->*id = settings.testIds.*id;
+        else if ((this->*id).empty()) this->*id = settings.liveIds.*id;
     }
 }
 

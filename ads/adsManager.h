@@ -15,6 +15,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/FieldCodec.h"
 #include "engine/base/Ref.h"
+#include "engine/kit/AdSettings.h"
 
 namespace vellorin {
 
@@ -27,7 +28,8 @@ class FbAd;
 
 enum class AdsType { TestAds = 0, LiveAds = 1 };
 
-class adsManager : public Component {
+// The ids are the scene's own fields, by the names the settings file gives them.
+class adsManager : public Component, public AdIdSet {
 public:
     static void describe(Describe<adsManager>& d);
 
@@ -45,17 +47,7 @@ public:
     // live set there.
     AdsType adsType = AdsType::TestAds;
     bool isDebugLog = false;  // a debug line per analytics event and start-up step
-    std::string AMAppId;
     int BannerPosition = 0;   // top 0, bottom 1, top-left 2, top-right 3, bottom-left 4, bottom-right 5, centre 6
-    std::string BannerId;
-    std::string RectBannerId;
-    std::string InterstitialID;
-    std::string InterstitialWihtOutVideoID;
-    std::string AMRVId;
-    std::string UNGameId;
-    std::string ISAppKey;
-    std::string FBInterstitial_PlacementId;
-    std::string FBRewarded_PlacementId;
 
     // Run-time state.
     std::shared_ptr<AmBanner> myBannerView;

@@ -7,6 +7,7 @@
 
 #include "app/MissionFrame.h"
 #include "app/StartUp.h"
+#include "app/WindowBench.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
@@ -81,6 +82,7 @@ void print(std::ostream& out, const Row& row) {
 } // namespace
 
 int runBench(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (line.benchWindow) return runWindowBench(line, out, err);
     // The game's chatter would be timed with the frames; only warnings and errors are shown.
     Log::setMinimumEchoLevel(LogLevel::Warning);
     try {

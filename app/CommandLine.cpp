@@ -91,8 +91,14 @@ void parseBench(Reader& in, CommandLine& line) {
         const std::string& arg = in.take();
         if (arg == "--content") line.content = in.valueOf(arg);
         else if (arg == "--seed") line.seed = parseNumber<std::uint64_t>(arg, in.valueOf(arg));
-        else throw UsageError("bench takes only --content DIR and --seed N, not " + arg);
+        else if (arg == "--window") line.benchWindow = true;
+        else if (arg == "--seconds") line.seconds = parseNumber<double>(arg, in.valueOf(arg));
+        else if (!arg.starts_with("--") && line.benchWindow) line.benchScenes.push_back(arg);
+        else throw UsageError("bench takes --content DIR, --seed N and --window [--seconds S] [SCENE]..., not " + arg);
     }
+    if (line.seconds && (!std::isfinite(*line.seconds) || *line.seconds <= 0 || *line.seconds > 3600))
+        throw UsageError("bench --seconds needs more than 0 and at most 3600 seconds");
+    if (line.seconds && !line.benchWindow) throw UsageError("bench --seconds goes with --window");
 }
 
 void parseAnalytics(Reader& in, CommandLine& line) {
@@ -118,6 +124,7 @@ void parseOption(const std::string& arg, Reader& in, CommandLine& line) {
     else if (arg == "--version") line.mode = CommandLine::Mode::Version;
     else if (arg == "--headless") setMode(line, CommandLine::Mode::Headless);
     else if (arg == "--verbose") line.verbose = true;
+    else if (arg == "--fps") line.fps = true;
     else if (arg == "--screenshot") line.screenshot = in.valueOf(arg), setMode(line, CommandLine::Mode::Screenshot);
     else if (arg == "--autoplay" || arg.starts_with("--autoplay=")) line.autoplay = parseBotMode(arg);
     else if (arg == "--record") line.record = in.valueOf(arg);
@@ -148,6 +155,7 @@ void check(const CommandLine& line) {
     if (line.mode != Mode::Headless && (!line.inspect.empty() || line.record))
         throw UsageError("--inspect and --record go with --headless");
     if (line.mode == Mode::Headless && line.size) throw UsageError("--size goes with the window or --screenshot");
+    if (line.mode == Mode::Headless && line.fps) throw UsageError("--fps goes with the window or --screenshot");
 }
 
 } // namespace
@@ -189,7 +197,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 std::string CommandLine::usage() {
     return "usage:\n"
            "  vellorin [--scene NAME] [--size WxH] [--autoplay[=MODE]] [--script FILE] [--data-dir DIR]\n"
-           "           [--content DIR]                        play in a window (F11: full screen)\n"
+           "           [--content DIR] [--fps]                play in a window (F11: full screen)\n"
            "  vellorin --headless --scene NAME [--frames N | --seconds S] [--seed N]\n"
            "           [--data-dir DIR] [--content DIR] [--inspect NAME]... [--script FILE] [--record FILE]\n"
            "           [--autoplay[=MODE]]                    run without a window at 1/60 s a frame\n"
@@ -202,9 +210,12 @@ std::string CommandLine::usage() {
            "  vellorin bake [SCENE]... [--content DIR]          bake and store the scenes' navigation meshes\n"
            "  vellorin stills [SCENE]... [--content DIR]        draw the missions' card pictures from their scenes\n"
            "  vellorin bench [--content DIR] [--seed N]         time a mission frame and Level1 on this machine\n"
+           "  vellorin bench --window [--seconds S] [SCENE]... [--content DIR] [--seed N]\n"
+           "                                                   play each scene in a 1280 x 720 window, time each pass\n"
            "  vellorin analytics [--data-dir DIR]              events by name and the mission funnel\n"
            "  vellorin --help | --version\n"
            "--verbose (with any of the runs) also prints the game's debug lines, some of them every frame.\n"
+           "--fps (window or screenshot) shows frames per second and the frame time in a corner.\n"
            "--autoplay lets the QA bot play every mission scene (MODE: idle gets past the intro and help but\n"
            "never fires, careless shoots bodies and skips kits, watch only waits for the result, human plays\n"
            "like a fair person: reaction time, an aim that settles a little off, kits used late); headless,\n"

@@ -44,11 +44,15 @@ struct CommandLine {
     std::optional<std::string> record;   // --record FILE: the run's input, saved as an input script
     std::optional<Size> size;            // --size WIDTHxHEIGHT of the window or the screenshot
     bool verbose = false;                // --verbose: the game's debug lines too
+    bool fps = false;                    // --fps: the frame counter in a corner of the window
+    bool benchWindow = false;            // bench --window: the scenes drawn in a window, pass by pass
 
     // prefs dump | get KEY | set KEY int|string VALUE
     std::vector<std::string> prefsArgs;
     // check|bake|stills [SCENE]...: the scenes to check, bake or picture, all of them when empty
     std::vector<std::string> checkScenes;
+    // bench --window [SCENE]...: the scenes to play, the whole game's when empty
+    std::vector<std::string> benchScenes;
 
     static CommandLine parse(const std::vector<std::string>& args);
     // The commands and options, also printed after a usage error.

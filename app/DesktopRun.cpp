@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "app/DesktopSession.h"
+#include "app/FrameCounter.h"
 #include "app/SdlAudioOutput.h"
 #include "app/SdlClipboard.h"
 #include "app/SdlEventFeed.h"
@@ -122,6 +123,24 @@ private:
     bool taken_ = false;
 };
 
+// The `--fps` read-out, fed with the wall clock at the end of each frame.
+class CounterFeed {
+public:
+    explicit CounterFeed(bool shown) : shown_(shown) {}
+
+    void frameEnded(DesktopSession& session) {
+        if (!shown_) return;
+        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        World& world = session.world();
+        if (counter_.frameEnded(now))
+            session.backend().setCounter(counter_.drawList(world.screen(), UiSystem::of(world).fontMetrics()));
+    }
+
+private:
+    bool shown_;
+    FrameCounter counter_;
+};
+
 PointerSpace pointerSpace(const GameWindow& window) {
     const Screen s = window.screen();
     return {window.windowSize(), {s.width, s.height}};
@@ -129,8 +148,8 @@ PointerSpace pointerSpace(const GameWindow& window) {
 
 class WindowLoop {
 public:
-    WindowLoop(DesktopSession& session, SdlAudioOutput* sound)
-        : session_(session), sound_(sound), space_(pointerSpace(session.window())) {}
+    WindowLoop(DesktopSession& session, SdlAudioOutput* sound, bool showCounter)
+        : session_(session), sound_(sound), space_(pointerSpace(session.window())), counter_(showCounter) {}
 
     void showNotice(std::string message) {
         notice_ = std::move(message);
@@ -156,6 +175,7 @@ public:
             world.step(static_cast<float>(seconds));
             session_.window().holdMouse(session_.controls().mouseAims());
             if (notice_.empty()) saveNotice_.update(session_);
+            counter_.frameEnded(session_);
             keepAwake();
             if (!session_.window().vsync()) pace(now);
         }
@@ -228,6 +248,7 @@ private:
     bool screenKeptOn_ = true; // SDL keeps the screen on while it runs until told otherwise
     std::string notice_;
     SaveNotice saveNotice_;
+    CounterFeed counter_;
 };
 
 } // namespace
@@ -245,7 +266,7 @@ int runWindowed(const CommandLine& line, std::ostream&, std::ostream& err) {
     std::unique_ptr<SdlAudioOutput> sound = SdlAudioOutput::open(AudioSystem::of(world), why);
     if (line.autoplay) MissionBot::install(world, *line.autoplay, line.seed);
     if (line.autoplay == BotMode::Campaign) CampaignGuide::install(world);
-    WindowLoop loop(*session, sound.get());
+    WindowLoop loop(*session, sound.get(), line.fps);
     if (sound) AudioSystem::of(world).setBackend(std::move(sound));
     else Log::warning(why + "; the game plays without sound");
     int status = 0;
@@ -280,10 +301,12 @@ int runScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err)
     frames = std::max(frames, 1LL); // a picture needs a frame
     long long drawn = 0;
     SaveNotice saveNotice;
+    CounterFeed counter(line.fps);
     for (; drawn < frames && !world.quitRequested(); ++drawn) {
         session->applySettings();
         world.step(fixedFrame);
         saveNotice.update(*session);
+        counter.frameEnded(*session);
     }
     world.quit();
     std::string error;

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/kit/FPSInputController.h"
+#include "engine/kit/KitSpawn.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace vellorin {
@@ -20,14 +21,6 @@ constexpr float patienceSeconds = 35.0f;
 constexpr float lookAroundSeconds = 7.0f;
 constexpr float warningSeconds = 2.0f;
 constexpr float arrivedWithin = 0.2f;
-
-// The rotation that looks along `direction` (+Z forward, positive pitch looks down).
-glm::quat lookRotation(const glm::vec3& direction) {
-    const float flat = std::sqrt(direction.x * direction.x + direction.z * direction.z);
-    const float yaw = glm::degrees(std::atan2(direction.x, direction.z));
-    const float pitch = glm::degrees(std::atan2(-direction.y, flat));
-    return quatFromEuler({pitch, yaw, 0.0f});
-}
 
 } // namespace
 

@@ -118,8 +118,7 @@ Animation* DogFollowAI::animation() {
 }
 
 void DogFollowAI::reportOnce(Problem problem, const char* field, const char* text) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     Log::error("DogFollowAI on \"" + gameObject().name() + "\": field \"" + field + "\": " + text);
 }
 

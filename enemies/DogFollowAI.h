@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 
 namespace vellorin {
 
@@ -48,7 +49,7 @@ private:
     void reportOnce(Problem problem, const char* field, const char* text);
 
     bool handedOver_ = false;
-    unsigned reported_ = 0;
+    ReportedProblems reported_;
 };
 
 } // namespace vellorin

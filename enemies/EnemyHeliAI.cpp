@@ -78,8 +78,7 @@ void EnemyHeliAI::setFireSound(bool on) {
 }
 
 void EnemyHeliAI::reportOnce(unsigned problem, const char* field, const char* what) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     soldier::reportMissing(*this, "EnemyHeliAI", field, what);
 }
 

@@ -67,9 +67,8 @@ void EnemypetrolAI::OnEnable() {
     if (navAgent) {
         navAgent->speed = patrolspeed;
         navAgent->stoppingDistance = patrolPointDist;
-    } else if (!(reported_ & NoAgent)) {
+    } else if (reported_.first(NoAgent)) {
         soldier::reportMissing(*this, "EnemypetrolAI", "navAgent", "the soldier has no NavMeshAgent; it will not move");
-        reported_ |= NoAgent;
     }
     ActivateForFire = false;
     myFireScript = Ref<FiringScript>(getComponent<FiringScript>());
@@ -146,8 +145,7 @@ void EnemypetrolAI::fireStatic() {
 
 void EnemypetrolAI::runToFirePos() {
     if (!firePos) {
-        if (!(reported_ & NoFirePos)) soldier::reportMissing(*this, "EnemypetrolAI", "firePos", "not set; the alert soldier has nowhere to run");
-        reported_ |= NoFirePos;
+        if (reported_.first(NoFirePos)) soldier::reportMissing(*this, "EnemypetrolAI", "firePos", "not set; the alert soldier has nowhere to run");
         return;
     }
     const glm::vec3 goal = firePos->transform().position();
@@ -176,8 +174,7 @@ void EnemypetrolAI::sitStandCycle() {
     Animation* anim = animation();
     if (myTimer > 0.0f && myTimer < 4.4f) {
         if (!mp40LookingAroundSquat) {
-            if (!(reported_ & NoCrouch)) soldier::reportMissing(*this, "EnemypetrolAI", "mp40LookingAroundSquat", "not set; a sit/stand soldier needs a crouch clip");
-            reported_ |= NoCrouch;
+            if (reported_.first(NoCrouch)) soldier::reportMissing(*this, "EnemypetrolAI", "mp40LookingAroundSquat", "not set; a sit/stand soldier needs a crouch clip");
         } else if (anim) {
             (*anim)[mp40LookingAroundSquat.name()].speed = 0.75f;
             anim->CrossFade(mp40LookingAroundSquat.name(), 0.2f);

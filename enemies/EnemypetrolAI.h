@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 
 namespace vellorin {
 
@@ -74,7 +75,7 @@ private:
     float waitTime();
     Animation* animation() const;
 
-    unsigned reported_ = 0; // content problems already logged, one bit each
+    ReportedProblems reported_; // content problems already logged, one bit each
 };
 
 } // namespace vellorin

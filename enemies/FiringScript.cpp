@@ -54,9 +54,8 @@ bool FiringScript::holdsFire() const {
 void FiringScript::fire() {
     if (!bulletFiredPos || !BulletPrefab) {
         const unsigned problem = bulletFiredPos ? NoBullet : NoMuzzle;
-        if (!(reported_ & problem))
+        if (reported_.first(problem))
             soldier::reportMissing(*this, "FiringScript", bulletFiredPos ? "BulletPrefab" : "bulletFiredPos", "not set; no bullet leaves");
-        reported_ |= problem;
         return;
     }
     const Transform& muzzle = bulletFiredPos->transform();
@@ -66,9 +65,8 @@ void FiringScript::fire() {
     if (!made) return; // the library has said why
     bulletCloneMade = Ref<GameObject>(made);
     if (auto* body = made->getComponent<Rigidbody>()) body->AddForce(muzzle.forward() * pushForce(), ForceMode::Force);
-    else if (!(reported_ & NoBody)) {
+    else if (reported_.first(NoBody)) {
         soldier::reportMissing(*this, "FiringScript", "BulletPrefab", "template \"" + BulletPrefab.name + "\" has no Rigidbody");
-        reported_ |= NoBody;
     }
 }
 

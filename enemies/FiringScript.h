@@ -5,6 +5,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/FieldCodec.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 
 namespace vellorin {
 
@@ -32,7 +33,7 @@ private:
     void fire();
     float pushForce() const;
 
-    unsigned reported_ = 0; // content problems already logged, one bit each
+    ReportedProblems reported_; // content problems already logged, one bit each
 };
 
 } // namespace vellorin

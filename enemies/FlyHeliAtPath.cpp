@@ -83,8 +83,7 @@ void FlyHeliAtPath::lookAhead() {
 }
 
 void FlyHeliAtPath::reportOnce(unsigned problem, const char* field, const char* what) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     soldier::reportMissing(*this, "FlyHeliAtPath", field, what);
 }
 

@@ -128,8 +128,7 @@ void MissionPathMover::playOnly(const char* clip) {
 }
 
 void MissionPathMover::reportOnce(Problem problem, const char* field, const std::string& text) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     Log::error("MissionPathMover on \"" + gameObject().name() + "\": field \"" + field + "\": " + text);
 }
 

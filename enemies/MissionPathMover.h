@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 #include "engine/kit/PathMover.h"
 
 namespace vellorin {
@@ -49,7 +50,7 @@ private:
     void playOnly(const char* clip);
     void reportOnce(Problem problem, const char* field, const std::string& text);
 
-    unsigned reported_ = 0;
+    ReportedProblems reported_;
 };
 
 } // namespace vellorin

@@ -115,8 +115,7 @@ void PrisonerAI::openDoor() {
 }
 
 void PrisonerAI::reportOnce(Problem problem, const char* field, const char* text) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     Log::error("PrisonerAI on \"" + gameObject().name() + "\": field \"" + field + "\": " + text);
 }
 

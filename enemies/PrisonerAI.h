@@ -9,6 +9,7 @@
 #include "engine/anim/ClipRef.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 
 namespace vellorin {
 
@@ -52,7 +53,7 @@ private:
     void openDoor();
     void reportOnce(Problem problem, const char* field, const char* text);
 
-    unsigned reported_ = 0;
+    ReportedProblems reported_;
 };
 
 } // namespace vellorin

@@ -38,8 +38,7 @@ void SoldierReachHeli::FlyHeli() {
 }
 
 void SoldierReachHeli::reportOnce(unsigned problem, const char* field, const char* what) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     soldier::reportMissing(*this, "SoldierReachHeli", field, what);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 #include "engine/base/TypeRegistry.h"
 
 namespace vellorin {
@@ -27,7 +28,7 @@ public:
 private:
     void reportOnce(unsigned problem, const char* field, const char* what);
 
-    unsigned reported_ = 0;
+    ReportedProblems reported_;
 };
 
 } // namespace vellorin

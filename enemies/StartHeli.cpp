@@ -37,8 +37,7 @@ void StartHeli::Update() {
 }
 
 void StartHeli::reportOnce(unsigned problem, const char* field, const char* what) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     soldier::reportMissing(*this, "StartHeli", field, what);
 }
 

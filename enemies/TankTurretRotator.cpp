@@ -63,8 +63,7 @@ void TankTurretRotator::FireOneRocket() {
 }
 
 void TankTurretRotator::reportOnce(unsigned problem, const char* field, const char* what) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     soldier::reportMissing(*this, "TankTurretRotator", field, what);
 }
 

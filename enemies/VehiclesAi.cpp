@@ -92,8 +92,7 @@ void VehiclesAi::turnToPlayer() {
 }
 
 void VehiclesAi::reportOnce(unsigned problem, const char* field, const char* what) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     soldier::reportMissing(*this, "VehiclesAi", field, what);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 #include "engine/base/TypeRegistry.h"
 
 namespace vellorin {
@@ -37,7 +38,7 @@ private:
     void turnToPlayer();
     void reportOnce(unsigned problem, const char* field, const char* what);
 
-    unsigned reported_ = 0;
+    ReportedProblems reported_;
 };
 
 } // namespace vellorin

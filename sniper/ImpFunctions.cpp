@@ -80,8 +80,7 @@ void ImpFunctions::describe(Describe<ImpFunctions>& d) {
 }
 
 void ImpFunctions::report(unsigned flag, const std::string& message) {
-    if (reported_ & flag) return;
-    reported_ |= flag;
+    if (!reported_.first(flag)) return;
     Log::error("ImpFunctions on \"" + gameObject().name() + "\": " + message);
 }
 

@@ -9,6 +9,7 @@
 #include "core/MissionState.h"
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 
 namespace vellorin {
 
@@ -67,7 +68,7 @@ private:
     void report(unsigned flag, const std::string& message);
 
     int gunEquipped_ = 0;
-    unsigned reported_ = 0;
+    ReportedProblems reported_;
 };
 
 } // namespace vellorin

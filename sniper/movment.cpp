@@ -44,8 +44,7 @@ void movment::describe(Describe<movment>& d) {
 }
 
 void movment::report(unsigned flag, const char* message) {
-    if (reported_ & flag) return;
-    reported_ |= flag;
+    if (!reported_.first(flag)) return;
     Log::error("movment on \"" + gameObject().name() + "\": " + message);
 }
 

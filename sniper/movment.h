@@ -5,6 +5,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 #include "engine/ui/Rect.h"
 
 namespace vellorin {
@@ -32,7 +33,7 @@ private:
     void showArrows();
     void report(unsigned flag, const char* message);
 
-    unsigned reported_ = 0;
+    ReportedProblems reported_;
 };
 
 } // namespace vellorin

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "Sanitizers.h"
+
+#if defined(VELLORIN_ASAN)
 #define VELLORIN_RELEASE_SUITE_ONLY() GTEST_SKIP() << "whole-mission runs are part of the release suite"
 #else
 #define VELLORIN_RELEASE_SUITE_ONLY() static_cast<void>(0)

@@ -82,10 +82,12 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     target.bind();
 }
 
-void GlEffects::composite(const GlTarget& layer, const GlTarget& onto) {
+void GlEffects::composite(const GlTarget& layer, const GlTarget& onto, const glm::vec4& area) {
     onto.bind();
     glViewport(0, 0, onto.width(), onto.height());
-    glDisable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(area.x), static_cast<GLint>(area.y), static_cast<GLsizei>(area.z),
+              static_cast<GLsizei>(area.w));
+    glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -99,6 +101,7 @@ void GlEffects::composite(const GlTarget& layer, const GlTarget& onto) {
     glBindVertexArray(cover_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlEffects::forgetUnused(std::uint64_t frame) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include <epoxy/gl.h>
+#include <glm/vec4.hpp>
 
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlTarget.h"
@@ -27,7 +28,8 @@ public:
 
     void apply(const CameraDraw& draw, double realTime, std::uint64_t frame, const GlTarget& target);
     // Lays `layer`, whose colours are already multiplied by their coverage, over the whole of `onto`.
-    void composite(const GlTarget& layer, const GlTarget& onto);
+    // Only `area` (pixels from the bottom left) is laid over: the rest of the layer is known to be clear.
+    void composite(const GlTarget& layer, const GlTarget& onto, const glm::vec4& area);
     // Trails end when a camera misses a frame: its history is dropped.
     void forgetUnused(std::uint64_t frame);
 

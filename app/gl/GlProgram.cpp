@@ -20,8 +20,9 @@ std::string infoLog(GLuint object, bool isProgram) {
 
 } // namespace
 
-GlProgram::GlProgram(std::string name, std::string_view vertexSource, std::string_view fragmentSource)
-    : name_(std::move(name)) {
+GlProgram::GlProgram(std::string name, std::string_view vertexSource, std::string_view fragmentSource,
+                     std::string_view defines)
+    : name_(std::move(name)), defines_(defines) {
     const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
     const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
     program_ = glCreateProgram();
@@ -43,9 +44,13 @@ GlProgram::~GlProgram() { glDeleteProgram(program_); }
 
 GLuint GlProgram::compile(GLenum stage, std::string_view source) {
     const GLuint shader = glCreateShader(stage);
-    const char* text = source.data();
-    const auto length = static_cast<GLint>(source.size());
-    glShaderSource(shader, 1, &text, &length);
+    // The #version line must stay first; the defines follow it.
+    const std::size_t lineEnd = source.find('\n');
+    const std::size_t split = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    const char* texts[3] = {source.data(), defines_.data(), source.data() + split};
+    const GLint lengths[3] = {static_cast<GLint>(split), static_cast<GLint>(defines_.size()),
+                              static_cast<GLint>(source.size() - split)};
+    glShaderSource(shader, 3, texts, lengths);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);

@@ -18,7 +18,10 @@ namespace vellorin {
 class GlProgram {
 public:
     // Throws std::runtime_error naming `name` and the driver's message when a stage does not compile or link.
-    GlProgram(std::string name, std::string_view vertexSource, std::string_view fragmentSource);
+    // `defines` ("#define NAME\n" lines) go after each stage's #version line: one source makes several variants,
+    // each without the branches it does not need (a software rasterizer pays for both sides of a branch).
+    GlProgram(std::string name, std::string_view vertexSource, std::string_view fragmentSource,
+              std::string_view defines = {});
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
@@ -38,6 +41,7 @@ private:
     GLuint compile(GLenum stage, std::string_view source);
 
     std::string name_;
+    std::string defines_;
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint> locations_;
 };

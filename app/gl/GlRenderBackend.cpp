@@ -27,7 +27,7 @@ private:
 };
 
 GlRenderBackend::GlRenderBackend(World& world, std::shared_ptr<const TrueTypeFont> font, Presenter presenter)
-    : world_(world), scene_(meshes_, textures_), effects_(scene_.coverArray()), ui_(textures_, std::move(font)),
+    : world_(world), scene_(meshes_, textures_, passTimes_), effects_(scene_.coverArray()), ui_(textures_, std::move(font)),
       presenter_(std::move(presenter)) {}
 
 GlRenderBackend::~GlRenderBackend() = default;
@@ -67,47 +67,68 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
 void GlRenderBackend::drawCamera(const CameraDraw& draw) {
     if (!frame_.ready() || (scaled() && !small_.ready())) return;
     Timing timing(drawingSeconds_);
-    if (draw.onDemand && !layerUsed_) {
-        layer_.bind();
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        layerUsed_ = true;
+    if (draw.onDemand) {
+        drawOnDemand(draw);
+        return;
     }
-    if (draw.onDemand || !scaled()) {
-        GlTarget& target = draw.onDemand ? layer_ : frame_;
-        scene_.draw(draw, target);
-        effects_.apply(draw, info_.realTime, info_.frame, target);
+    if (!scaled()) {
+        scene_.draw(draw, frame_);
+        const auto effectsTiming = passTimes_.measure(GlPass::Effects);
+        effects_.apply(draw, info_.realTime, info_.frame, frame_);
         return;
     }
     CameraDraw small = draw;
     small.pixelRect = glm::round(draw.pixelRect * quality_.renderScale);
     scene_.draw(small, small_);
+    const auto effectsTiming = passTimes_.measure(GlPass::Effects);
     effects_.apply(small, info_.realTime, info_.frame, small_);
+}
+
+// The layer is cleared once a frame, where the last frames drew into it.
+void GlRenderBackend::startLayer() {
+    layer_.bind();
+    const glm::ivec2 size(layer_.width(), layer_.height());
+    if (size != layerSize_) layerDirty_ = glm::vec4(0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y));
+    layerSize_ = size;
+    if (!GlLayerArea::empty(layerDirty_)) {
+        glScissor(static_cast<GLint>(layerDirty_.x), static_cast<GLint>(layerDirty_.y),
+                  static_cast<GLsizei>(layerDirty_.z), static_cast<GLsizei>(layerDirty_.w));
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    layerDirty_ = glm::vec4(0.0f);
+    layerUsed_ = true;
+}
+
+void GlRenderBackend::drawOnDemand(const CameraDraw& draw) {
+    if (!layerUsed_) startLayer();
+    const glm::vec4 area = GlLayerArea::drawnBy(draw);
+    if (GlLayerArea::empty(area)) return;
+    layerDirty_ = GlLayerArea::merged(layerDirty_, area);
+    scene_.draw(draw, layer_, &area);
+    const auto effectsTiming = passTimes_.measure(GlPass::Effects);
+    effects_.apply(draw, info_.realTime, info_.frame, layer_);
 }
 
 void GlRenderBackend::present() {
     if (!frame_.ready()) return;
     Timing timing(drawingSeconds_);
     if (scaled() && small_.ready()) {
+        const auto stretchTiming = passTimes_.measure(GlPass::Effects);
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer());
         glBlitFramebuffer(0, 0, small_.width(), small_.height(), 0, 0, frame_.width(), frame_.height(),
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
-    frame_.bind();
-    const UiSystem* ui = world_.service<UiSystem>();
-    if (ui) {
-        ui_.draw(ui->canvasDrawList(), frame_.width(), frame_.height());
-        ui_.draw(ui->guiDrawList(), frame_.width(), frame_.height());
+    drawInterface();
+    if (presenter_) {
+        const auto presentTiming = passTimes_.measure(GlPass::Present);
+        presenter_(frame_);
     }
-    if (layerUsed_) effects_.composite(layer_, frame_);
-    // The canvases of the cameras drawn on demand belong to their layer, over the GUI.
-    if (ui) ui_.draw(ui->cameraCanvasDrawList(), frame_.width(), frame_.height());
-    ui_.draw(notice_, frame_.width(), frame_.height());
-    if (presenter_) presenter_(frame_);
     if (finishEachFrame_) glFinish();
     ++presented_;
     // Let go of pictures and meshes nobody draws any more now and then, not every frame.
@@ -119,6 +140,21 @@ void GlRenderBackend::present() {
         Log::error("OpenGL reported error " + std::to_string(error) + " while drawing frame " + std::to_string(info_.frame));
         reportedError_ = true;
     }
+}
+
+void GlRenderBackend::drawInterface() {
+    const auto timing = passTimes_.measure(GlPass::Interface);
+    frame_.bind();
+    const UiSystem* ui = world_.service<UiSystem>();
+    if (ui) {
+        ui_.draw(ui->canvasDrawList(), frame_.width(), frame_.height());
+        ui_.draw(ui->guiDrawList(), frame_.width(), frame_.height());
+    }
+    if (layerUsed_ && !GlLayerArea::empty(layerDirty_)) effects_.composite(layer_, frame_, layerDirty_);
+    // The canvases of the cameras drawn on demand belong to their layer, over the GUI.
+    if (ui) ui_.draw(ui->cameraCanvasDrawList(), frame_.width(), frame_.height());
+    ui_.draw(notice_, frame_.width(), frame_.height());
+    ui_.draw(counter_, frame_.width(), frame_.height());
 }
 
 bool GlRenderBackend::writePng(const std::filesystem::path& file, std::string& error) const {

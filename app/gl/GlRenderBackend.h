@@ -13,11 +13,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 
 #include "app/gl/GlEffects.h"
+#include "app/gl/GlLayerArea.h"
 #include "app/gl/GlMeshCache.h"
+#include "app/gl/GlPassTimes.h"
 #include "app/gl/GlQuality.h"
 #include "app/gl/GlSceneDrawer.h"
 #include "app/gl/GlTarget.h"
@@ -50,8 +54,12 @@ public:
 
     // Extra lines the front shows over everything (a content error at start-up).
     void setNotice(DrawList notice) { notice_ = std::move(notice); }
+    // The frame counter in its corner, over everything else.
+    void setCounter(DrawList counter) { counter_ = std::move(counter); }
     // Wait for the GPU at the end of each frame, so the drawing time counts its work (benchmarks).
     void setFinishEachFrame(bool finish) { finishEachFrame_ = finish; }
+    // The drawing time pass by pass; a window benchmark has it wait for the GPU after each pass.
+    GlPassTimes& passTimes() { return passTimes_; }
     // Seconds spent in the backend's calls since it was made.
     double drawingSeconds() const { return drawingSeconds_; }
     std::uint64_t framesPresented() const { return presented_; }
@@ -64,10 +72,14 @@ public:
 
 private:
     class Timing;
+    void drawInterface();
+    void startLayer();
+    void drawOnDemand(const CameraDraw& draw);
 
     bool scaled() const { return quality_.renderScale < 1.0f; }
 
     World& world_;
+    GlPassTimes passTimes_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
     GlSceneDrawer scene_;
@@ -79,8 +91,11 @@ private:
     GlQuality quality_;
     Presenter presenter_;
     DrawList notice_;
+    DrawList counter_;
     FrameInfo info_;
     bool layerUsed_ = false;
+    glm::vec4 layerDirty_{0.0f};   // the part of the layer drawn into since it was last cleared
+    glm::ivec2 layerSize_{0, 0};   // a new size is a new picture, to be cleared whole
     bool finishEachFrame_ = false;
     bool reportedError_ = false;
     double drawingSeconds_ = 0.0;

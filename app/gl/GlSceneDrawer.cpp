@@ -19,11 +19,11 @@ namespace {
 constexpr GLint materialUnit = 0;
 constexpr GLint shadowUnit = 1;
 
-void setViewport(const glm::vec4& rect) {
-    const auto x = static_cast<GLint>(rect.x), y = static_cast<GLint>(rect.y);
-    const auto w = static_cast<GLsizei>(rect.z), h = static_cast<GLsizei>(rect.w);
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+void setViewport(const glm::vec4& rect, const glm::vec4& scissor) {
+    glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),
+               static_cast<GLsizei>(rect.w));
+    glScissor(static_cast<GLint>(scissor.x), static_cast<GLint>(scissor.y), static_cast<GLsizei>(scissor.z),
+              static_cast<GLsizei>(scissor.w));
     glEnable(GL_SCISSOR_TEST);
 }
 
@@ -36,18 +36,35 @@ glm::mat3 normalMatrix(const glm::mat4& model) {
 
 } // namespace
 
-GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures)
-    : meshes_(meshes), textures_(textures), mesh_("mesh", shaders::meshVertex, shaders::meshFragment),
-      sky_("sky", shaders::skyVertex, shaders::skyFragment) {
+GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlPassTimes& times)
+    : meshes_(meshes), textures_(textures), times_(times), sky_("sky", shaders::skyVertex, shaders::skyFragment) {
     glGenVertexArrays(1, &cover_);
     glGenSamplers(1, &materialSampler_);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    mesh_.use();
-    mesh_.set("uTexture", materialUnit);
-    mesh_.set("uShadowMap", shadowUnit);
+}
+
+GlProgram& GlSceneDrawer::variant(unsigned bits) {
+    MeshVariant& v = variants_[bits];
+    if (!v.program) {
+        std::string defines;
+        if (bits & Textured) defines += "#define TEXTURED\n";
+        if (bits & Unlit) defines += "#define UNLIT\n";
+        if (bits & Shadows) defines += "#define SHADOWS\n";
+        if (bits & Fog) defines += "#define FOG\n";
+        v.program = std::make_unique<GlProgram>("mesh", shaders::meshVertex, shaders::meshFragment, defines);
+        v.program->use();
+        v.program->set("uTexture", materialUnit);
+        v.program->set("uShadowMap", shadowUnit);
+    }
+    v.program->use();
+    if (v.cameraDraw != cameraDraws_) {
+        v.cameraDraw = cameraDraws_;
+        setFrameUniforms(*v.program);
+    }
+    return *v.program;
 }
 
 GlSceneDrawer::~GlSceneDrawer() {
@@ -55,16 +72,19 @@ GlSceneDrawer::~GlSceneDrawer() {
     glDeleteVertexArrays(1, &cover_);
 }
 
-void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target) {
-    const bool shadows = prepareShadows(draw);
+void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor) {
+    shadowsReady_ = prepareShadows(draw);
+    const auto timing = times_.measure(GlPass::Scene);
+    current_ = &draw;
+    ++cameraDraws_;
     target.bind();
-    setViewport(draw.pixelRect);
+    setViewport(draw.pixelRect, scissor ? *scissor : draw.pixelRect);
     clear(draw);
     sortItems(draw);
-    if (!opaque_.empty() || !seeThrough_.empty()) setFrameUniforms(draw, shadows);
     drawItems(opaque_);
     if (draw.clearFlags == CameraClearFlags::Skybox) drawSky(draw);
     drawItems(seeThrough_);
+    current_ = nullptr;
 }
 
 // Opaque meshes nearest first, so hidden surfaces fail the depth test before they are shaded; see-through ones
@@ -85,6 +105,7 @@ void GlSceneDrawer::setShadowMapSize(int size) {
 
 bool GlSceneDrawer::prepareShadows(const CameraDraw& draw) {
     if (!shadowsOn_ || draw.lights.empty() || draw.items.empty() || !shadows_.ready()) return false;
+    const auto timing = times_.measure(GlPass::Shadow);
     shadows_.render(draw, draw.lights.front().direction, meshes_);
     return true;
 }
@@ -114,44 +135,41 @@ void GlSceneDrawer::drawSky(const CameraDraw& draw) {
     glDepthMask(GL_TRUE);
 }
 
-void GlSceneDrawer::setFrameUniforms(const CameraDraw& draw, bool shadows) {
-    mesh_.use();
-    mesh_.set("uViewProjection", draw.projection * draw.view);
-    mesh_.set("uCameraPosition", draw.position);
-    mesh_.set("uAmbient", glm::vec3(draw.environment.ambientLight));
+void GlSceneDrawer::setFrameUniforms(GlProgram& program) {
+    const CameraDraw& draw = *current_;
+    program.set("uViewProjection", draw.projection * draw.view);
+    program.set("uCameraPosition", draw.position);
+    program.set("uAmbient", glm::vec3(draw.environment.ambientLight));
     const int count = static_cast<int>(std::min<std::size_t>(draw.lights.size(), shaders::maxLights));
-    mesh_.set("uLightCount", count);
+    program.set("uLightCount", count);
     for (int i = 0; i < count; ++i) {
         const LightItem& light = draw.lights[static_cast<std::size_t>(i)];
         const std::string index = std::to_string(i);
-        mesh_.set("uLightDirection[" + index + "]", light.direction);
-        mesh_.set("uLightColor[" + index + "]", glm::vec3(light.color) * light.intensity);
+        program.set("uLightDirection[" + index + "]", light.direction);
+        program.set("uLightColor[" + index + "]", glm::vec3(light.color) * light.intensity);
     }
-    mesh_.set("uShadows", shadows ? 1 : 0);
-    mesh_.set("uLightViewProjection", shadows_.lightViewProjection());
-    mesh_.set("uShadowTexel", 1.0f / static_cast<float>(shadows_.size()));
-    // Bound even without shadows: a shadow sampler must always see a depth texture.
-    glActiveTexture(GL_TEXTURE0 + shadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadows_.texture());
-    glBindSampler(shadowUnit, 0);
+    program.set("uLightViewProjection", shadows_.lightViewProjection());
     const Environment& env = draw.environment;
-    mesh_.set("uFog", env.fog ? 1 : 0);
-    mesh_.set("uFogColor", glm::vec3(env.fogColor));
-    mesh_.set("uFogStart", env.fogStart);
-    mesh_.set("uFogEnd", std::max(env.fogEnd, env.fogStart + 0.001f));
+    program.set("uFogColor", glm::vec3(env.fogColor));
+    program.set("uFogStart", env.fogStart);
+    program.set("uFogEnd", std::max(env.fogEnd, env.fogStart + 0.001f));
 }
 
 void GlSceneDrawer::drawItems(const std::vector<const DrawItem*>& items) {
     if (items.empty()) return;
-    mesh_.use(); // its frame uniforms stay set while the sky draws in between
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the engine's meshes wind clockwise seen from outside
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Bound even without shadows: a shadow sampler must always see a depth texture.
+    glActiveTexture(GL_TEXTURE0 + shadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+    glBindSampler(shadowUnit, 0);
     glActiveTexture(GL_TEXTURE0 + materialUnit);
     glBindSampler(materialUnit, materialSampler_);
+    const unsigned sceneBits = (shadowsReady_ ? Shadows : 0u) | (current_->environment.fog ? Fog : 0u);
     for (const DrawItem* entry : items) {
         const DrawItem& item = *entry;
         const GlMesh* mesh = meshes_.of(*item.renderer, *item.mesh);
@@ -163,13 +181,12 @@ void GlSceneDrawer::drawItems(const std::vector<const DrawItem*>& items) {
         glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
         const GLuint texture = textures_.of(m.mainTexture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        mesh_.set("uModel", item.model);
-        mesh_.set("uNormalMatrix", normalMatrix(item.model));
-        mesh_.set("uColor", m.color);
-        mesh_.set("uTextured", texture ? 1 : 0);
-        mesh_.set("uTiling", m.tiling);
-        mesh_.set("uEmission", m.emission);
-        mesh_.set("uUnlit", m.unlit ? 1 : 0);
+        GlProgram& program = variant(m.unlit ? (texture ? Textured : 0u) | Unlit : (texture ? Textured : 0u) | sceneBits);
+        program.set("uModel", item.model);
+        program.set("uNormalMatrix", normalMatrix(item.model));
+        program.set("uColor", m.color);
+        program.set("uTiling", m.tiling);
+        program.set("uEmission", m.emission);
         glBindVertexArray(mesh->vertexArray);
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }

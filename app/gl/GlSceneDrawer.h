@@ -4,10 +4,15 @@
 // without writing depth.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/vec4.hpp>
 
+#include "app/gl/GlPassTimes.h"
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlShadowMap.h"
 
@@ -21,12 +26,13 @@ struct DrawItem;
 
 class GlSceneDrawer {
 public:
-    GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures);
+    GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlPassTimes& times);
     ~GlSceneDrawer();
     GlSceneDrawer(const GlSceneDrawer&) = delete;
     GlSceneDrawer& operator=(const GlSceneDrawer&) = delete;
 
-    void draw(const CameraDraw& draw, const GlTarget& target);
+    // `scissor`, when given, keeps the drawing (and the camera's clear) inside that part of its viewport.
+    void draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor = nullptr);
     // Texels a side of the shadow picture; 0 draws without shadows.
     void setShadowMapSize(int size);
     // The empty vertex array the full-viewport passes draw with.
@@ -37,12 +43,22 @@ private:
     void drawSky(const CameraDraw& draw);
     bool prepareShadows(const CameraDraw& draw);
     void sortItems(const CameraDraw& draw);
-    void setFrameUniforms(const CameraDraw& draw, bool shadows);
+    // The mesh program for one kind of surface, built the first time it is needed.
+    struct MeshVariant {
+        std::unique_ptr<GlProgram> program;
+        std::uint64_t cameraDraw = 0; // the camera draw its frame uniforms were last set for
+    };
+    enum VariantBit : unsigned { Textured = 1, Unlit = 2, Shadows = 4, Fog = 8 };
+    static constexpr std::size_t variantCount = 16;
+
+    GlProgram& variant(unsigned bits);
+    void setFrameUniforms(GlProgram& program);
     void drawItems(const std::vector<const DrawItem*>& items);
 
     GlMeshCache& meshes_;
     GlTextureCache& textures_;
-    GlProgram mesh_;
+    GlPassTimes& times_;
+    std::array<MeshVariant, variantCount> variants_;
     GlProgram sky_;
     GlShadowMap shadows_;
     bool shadowsOn_ = true;
@@ -50,6 +66,9 @@ private:
     GLuint materialSampler_ = 0;
     std::vector<const DrawItem*> opaque_;     // this camera's, reused from camera to camera
     std::vector<const DrawItem*> seeThrough_;
+    const CameraDraw* current_ = nullptr; // the camera being drawn
+    std::uint64_t cameraDraws_ = 0;
+    bool shadowsReady_ = false;
 };
 
 } // namespace vellorin

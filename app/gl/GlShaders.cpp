@@ -24,66 +24,64 @@ void main() {
 }
 )";
 
+// Built per kind of surface: TEXTURED, UNLIT, SHADOWS (the first light's shadow map is read) and FOG, so no pixel
+// pays for what its surface does not use.
 const std::string_view meshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
 uniform vec4 uColor;
-uniform bool uTextured;
 uniform sampler2D uTexture;
 uniform vec2 uTiling;
 uniform vec3 uEmission;
-uniform bool uUnlit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
-uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec3 uCameraPosition;
-uniform bool uFog;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 out vec4 fragColor;
 
-// Share of the first light that reaches this point: four filtered taps of the shadow map (each already blends
-// 2 x 2 texels), half a texel apart.
+#ifdef SHADOWS
+// Share of the first light that reaches this point: one filtered tap of the shadow map, which blends the
+// 2 x 2 texels around it.
 float sunlit(vec3 normal, vec3 toLight) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
     float bias = mix(0.0025, 0.0006, clamp(dot(normal, toLight), 0.0, 1.0));
-    float depth = p.z - bias;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, depth));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, depth));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, depth));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, depth));
-    return lit * 0.25;
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
+#endif
 
 void main() {
     vec4 base = uColor;
-    if (uTextured) base *= texture(uTexture, vUv * uTiling);
-    if (uUnlit) {
-        fragColor = base;
-        return;
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv * uTiling);
+#endif
+#ifdef UNLIT
+    fragColor = base;
+#else
     vec3 normal = normalize(gl_FrontFacing ? vNormal : -vNormal);
     vec3 light = uAmbient;
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = -uLightDirection[i];
         float facing = max(dot(normal, toLight), 0.0);
-        if (i == 0 && uShadows && facing > 0.0) facing *= sunlit(normal, toLight);
+#ifdef SHADOWS
+        if (i == 0 && facing > 0.0) facing *= sunlit(normal, toLight);
+#endif
         light += uLightColor[i] * facing;
     }
     vec3 color = base.rgb * light + uEmission;
-    if (uFog) {
-        float distance = length(vWorld - uCameraPosition);
-        color = mix(uFogColor, color, clamp((uFogEnd - distance) / (uFogEnd - uFogStart), 0.0, 1.0));
-    }
+#ifdef FOG
+    float distance = length(vWorld - uCameraPosition);
+    color = mix(uFogColor, color, clamp((uFogEnd - distance) / (uFogEnd - uFogStart), 0.0, 1.0));
+#endif
     fragColor = vec4(color, base.a);
+#endif
 }
 )";
 
@@ -184,23 +182,22 @@ void main() {
 }
 )";
 
-// Mode 0: plain colour; 1: texture times colour; 2: text from a distance-field atlas.
+// Built three ways: PLAIN colour, TEXTURED (texture times colour), or else text from a distance-field atlas.
 const std::string_view uiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    if (uMode == 0) {
-        fragColor = vColor;
-    } else if (uMode == 1) {
-        fragColor = texture(uTexture, vUv) * vColor;
-    } else {
-        float distance = texture(uTexture, vUv).r;
-        float soft = max(fwidth(distance) * 0.7, 1.0 / 255.0);
-        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, distance));
-    }
+#if defined(PLAIN)
+    fragColor = vColor;
+#elif defined(TEXTURED)
+    fragColor = texture(uTexture, vUv) * vColor;
+#else
+    float distance = texture(uTexture, vUv).r;
+    float soft = max(fwidth(distance) * 0.7, 1.0 / 255.0);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - soft, 0.5 + soft, distance));
+#endif
 }
 )";
 

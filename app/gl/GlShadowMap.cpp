@@ -11,6 +11,9 @@
 #include "app/gl/GlMeshCache.h"
 #include "app/gl/GlShaders.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Terrain.h"
 #include "engine/render/RenderBackend.h"
 
 namespace vellorin {
@@ -36,6 +39,23 @@ std::array<glm::vec3, 8> viewSlice(const CameraDraw& draw, float reach) {
         corners[static_cast<std::size_t>(i + 4)] = n + (f - n) * t;
     }
     return corners;
+}
+
+// Outside the light's box when all eight corners of the caster's bounds lie beyond one of its sides.
+bool outsideLight(const Bounds& local, const glm::mat4& modelToLight) {
+    int beyond[6] = {};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 p{corner & 1 ? local.max.x : local.min.x, corner & 2 ? local.max.y : local.min.y,
+                          corner & 4 ? local.max.z : local.min.z, 1.0f};
+        const glm::vec4 c = modelToLight * p;
+        beyond[0] += c.x < -c.w;
+        beyond[1] += c.x > c.w;
+        beyond[2] += c.y < -c.w;
+        beyond[3] += c.y > c.w;
+        beyond[4] += c.z < -c.w;
+        beyond[5] += c.z > c.w;
+    }
+    return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
 }
 
 } // namespace
@@ -104,14 +124,25 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
     glPolygonOffset(2.0f, 4.0f);
     program_.use();
     program_.set("uLightViewProjection", lightViewProjection_);
+    glFrontFace(GL_CW); // the engine's meshes wind clockwise seen from outside
     for (const DrawItem& item : draw.items) {
-        if (item.material->transparent()) continue;
+        if (item.material->transparent() || outsideLight(item.mesh->bounds, lightViewProjection_ * item.model)) continue;
         const GlMesh* mesh = meshes.of(*item.renderer, *item.mesh);
         if (!mesh) continue;
+        // Ground shadows itself with its slopes that face away from the light: those that face it lie on top,
+        // are lit anyway and would cover most of the picture for nothing. Other casters may be open shells
+        // (a roof plane) and throw shadows from both sides.
+        if (item.renderer->getComponent<Terrain>()) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         program_.set("uModel", item.model);
         glBindVertexArray(mesh->vertexArray);
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -8,7 +8,9 @@
 namespace vellorin {
 
 GlUiDrawer::GlUiDrawer(GlTextureCache& textures, std::shared_ptr<const TrueTypeFont> font)
-    : textures_(textures), atlas_(std::move(font)), program_("interface", shaders::uiVertex, shaders::uiFragment) {
+    : textures_(textures), atlas_(std::move(font)), plain_("interface", shaders::uiVertex, shaders::uiFragment, "#define PLAIN\n"),
+      textured_("interface pictures", shaders::uiVertex, shaders::uiFragment, "#define TEXTURED\n"),
+      text_("interface text", shaders::uiVertex, shaders::uiFragment) {
     glGenVertexArrays(1, &array_);
     glBindVertexArray(array_);
     glGenBuffers(1, &buffer_);
@@ -23,15 +25,23 @@ GlUiDrawer::GlUiDrawer(GlTextureCache& textures, std::shared_ptr<const TrueTypeF
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(4));
     glBindVertexArray(0);
     glGenSamplers(1, &sampler_);
-    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    program_.use();
-    program_.set("uTexture", 0);
+    glGenSamplers(1, &exactSampler_);
+    glSamplerParameteri(exactSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(exactSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(exactSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(exactSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (GlProgram* p : programs_) {
+        p->use();
+        p->set("uTexture", 0);
+    }
 }
 
 GlUiDrawer::~GlUiDrawer() {
+    glDeleteSamplers(1, &exactSampler_);
     glDeleteSamplers(1, &sampler_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &array_);
@@ -45,8 +55,10 @@ void GlUiDrawer::draw(const DrawList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    for (GlProgram* p : programs_) {
+        p->use();
+        p->set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    }
     glBindVertexArray(array_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glActiveTexture(GL_TEXTURE0);
@@ -63,11 +75,12 @@ void GlUiDrawer::corner(float x, float y, float u, float v, const glm::vec4& col
     vertices_.insert(vertices_.end(), {x, y, u, v, color.r, color.g, color.b, color.a});
 }
 
-void GlUiDrawer::switchTo(Mode mode, GLuint texture) {
-    if (mode == mode_ && texture == texture_) return;
+void GlUiDrawer::switchTo(Mode mode, GLuint texture, GLuint sampler) {
+    if (mode == mode_ && texture == texture_ && sampler == currentSampler_) return;
     flush();
     mode_ = mode;
     texture_ = texture;
+    currentSampler_ = sampler;
 }
 
 void GlUiDrawer::flush() {
@@ -77,9 +90,9 @@ void GlUiDrawer::flush() {
         glBindSampler(0, 0);
     } else {
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glBindSampler(0, sampler_);
+        glBindSampler(0, currentSampler_);
     }
-    program_.set("uMode", static_cast<int>(mode_));
+    program(mode_).use();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
@@ -103,12 +116,22 @@ void GlUiDrawer::addQuad(const DrawCommand& command) {
         texture = textures_.named(command.texture, command.source);
         if (!texture) return;
     }
-    switchTo(texture ? Mode::Textured : Mode::Plain, texture);
     const Rect& r = command.rect;
+    switchTo(texture ? Mode::Textured : Mode::Plain, texture, texture ? samplerFor(command) : 0);
     // The draw list's uv has its origin top left; textures keep their bottom row first.
     const Rect& uv = command.uv;
     quad(r.x, r.y, r.x + r.width, r.y + r.height, uv.x, 1.0f - uv.y, uv.x + uv.width,
          1.0f - (uv.y + uv.height), command.color);
+}
+
+// Blending mip levels costs a software rasterizer dearly; only a picture shrunk to less than half its size
+// needs them against shimmering.
+GLuint GlUiDrawer::samplerFor(const DrawCommand& command) {
+    const std::optional<glm::vec2> size = textures_.size(command.texture);
+    if (!size) return sampler_;
+    const float shownWidth = size->x * command.uv.width, shownHeight = size->y * command.uv.height;
+    const bool shrunk = command.rect.width * 2.0f < shownWidth || command.rect.height * 2.0f < shownHeight;
+    return shrunk ? sampler_ : exactSampler_;
 }
 
 void GlUiDrawer::addText(const DrawCommand& command) {

@@ -3,6 +3,7 @@
 // to the GPU together.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -30,20 +31,26 @@ private:
 
     void addQuad(const DrawCommand& command);
     void addText(const DrawCommand& command);
+    GLuint samplerFor(const DrawCommand& command);
     void corner(float x, float y, float u, float v, const glm::vec4& color);
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const glm::vec4& color);
-    void switchTo(Mode mode, GLuint texture);
+    void switchTo(Mode mode, GLuint texture, GLuint sampler = 0);
     void flush();
 
     GlTextureCache& textures_;
     GlFontAtlas atlas_;
-    GlProgram program_;
+    GlProgram& program(Mode mode) { return *programs_[static_cast<std::size_t>(mode)]; }
+
+    GlProgram plain_, textured_, text_;
+    GlProgram* programs_[3] = {&plain_, &textured_, &text_};
     GLuint array_ = 0;
     GLuint buffer_ = 0;
-    GLuint sampler_ = 0;
+    GLuint sampler_ = 0;      // for pictures drawn at less than half their size
+    GLuint exactSampler_ = 0; // for pictures drawn near their size or larger: no mip levels to blend
     std::vector<float> vertices_;
     Mode mode_ = Mode::Plain;
     GLuint texture_ = 0;
+    GLuint currentSampler_ = 0;
 };
 
 } // namespace vellorin

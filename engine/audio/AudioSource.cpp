@@ -54,8 +54,7 @@ void AudioSource::OnDisable() { stopAll(); }
 
 bool AudioSource::playable(const char* action) {
     if (isActiveAndEnabled()) return true;
-    if (!(reported_ & Disabled)) {
-        reported_ |= Disabled;
+    if (reported_.first(Disabled)) {
         Log::warning(std::string(action) + " ignored: the audio source on \"" + gameObject().name() +
                      "\" is disabled or its object inactive");
     }
@@ -65,8 +64,7 @@ bool AudioSource::playable(const char* action) {
 void AudioSource::Play() {
     if (!playable("Play")) return;
     if (!clip) {
-        if (!(reported_ & NoClip)) Log::warning("AudioSource on \"" + gameObject().name() + "\": Play with no clip set");
-        reported_ |= NoClip;
+        if (reported_.first(NoClip)) Log::warning("AudioSource on \"" + gameObject().name() + "\": Play with no clip set");
         return;
     }
     AudioSystem& system = AudioSystem::of(world());
@@ -79,9 +77,8 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!playable("PlayOneShot")) return;
     if (!oneShot) {
-        if (!(reported_ & NoOneShotClip))
+        if (reported_.first(NoOneShotClip))
             Log::warning("AudioSource on \"" + gameObject().name() + "\": PlayOneShot with no clip");
-        reported_ |= NoOneShotClip;
         return;
     }
     AudioSystem& system = AudioSystem::of(world());
@@ -138,12 +135,11 @@ void AudioSource::PlayClipAtPoint(World& world, const AudioClipPtr& clip, const 
 
 float AudioSource::checked(float value, float lo, float hi, float fallback, unsigned flag, const char* field) {
     if (std::isfinite(value)) return std::clamp(value, lo, hi);
-    if (!(reported_ & flag)) {
+    if (reported_.first(flag)) {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%g", static_cast<double>(fallback));
         Log::error("AudioSource on \"" + gameObject().name() + "\": " + field + " is not a finite number; using " + shown);
     }
-    reported_ |= flag;
     return fallback;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Voice.h"
 #include "engine/base/Component.h"
+#include "engine/base/ReportedProblems.h"
 
 namespace vellorin {
 
@@ -67,7 +68,7 @@ private:
     VoiceId voice_ = 0;
     bool paused_ = false;
     std::vector<OneShot> oneShots_;
-    unsigned reported_ = 0; // problems already logged, one bit each, so a bad source does not flood the log
+    ReportedProblems reported_; // problems already logged, one bit each, so a bad source does not flood the log
 };
 
 } // namespace vellorin

@@ -100,35 +100,38 @@ public:
     template <auto Member>
     Describe& field(std::string name) {
         using Field = typename detail::MemberOf<decltype(Member)>::Field;
-        info_.fields.push_back(FieldInfo{
-            std::move(name), FieldCodec<Field>::typeName(),
-            [](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                return FieldCodec<Field>::decode(j, static_cast<T&>(c).*Member, ctx);
-            },
-            [](const Component& c, nlohmann::json& out) {
-                FieldCodec<Field>::encode(static_cast<const T&>(c).*Member, out);
-            }});
+        // Filled in place: gcc 12 misreads a moved temporary's string as overrunning it (-Warray-bounds).
+        FieldInfo& info = info_.fields.emplace_back();
+        info.name = std::move(name);
+        info.typeName = FieldCodec<Field>::typeName();
+        info.decode = [](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+            return FieldCodec<Field>::decode(j, static_cast<T&>(c).*Member, ctx);
+        };
+        info.encode = [](const Component& c, nlohmann::json& out) {
+            FieldCodec<Field>::encode(static_cast<const T&>(c).*Member, out);
+        };
         return *this;
     }
 
     template <auto Method>
     Describe& op(std::string name) {
         using Arg = typename detail::MethodOf<decltype(Method)>::Arg;
-        info_.ops.push_back(OpInfo{std::move(name), [](Component& c, const Value& value) {
-                                       auto& self = static_cast<T&>(c);
-                                       if constexpr (std::is_void_v<Arg>) {
-                                           // An operation without a parameter ignores whatever was sent.
-                                           (void)value;
-                                           (self.*Method)();
-                                           return true;
-                                       } else {
-                                           Arg arg{};
-                                           if (!std::holds_alternative<std::monostate>(value) && !valueAs(value, arg))
-                                               return false;
-                                           (self.*Method)(arg);
-                                           return true;
-                                       }
-                                   }});
+        OpInfo& info = info_.ops.emplace_back();
+        info.name = std::move(name);
+        info.call = [](Component& c, const Value& value) {
+            auto& self = static_cast<T&>(c);
+            if constexpr (std::is_void_v<Arg>) {
+                // An operation without a parameter ignores whatever was sent.
+                (void)value;
+                (self.*Method)();
+                return true;
+            } else {
+                Arg arg{};
+                if (!std::holds_alternative<std::monostate>(value) && !valueAs(value, arg)) return false;
+                (self.*Method)(arg);
+                return true;
+            }
+        };
         return *this;
     }
 

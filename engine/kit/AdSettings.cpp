@@ -107,30 +107,16 @@ void readNetworks(const Reader& in, const json& document, AdSettings& out) {
     }
 }
 
-using IdField = std::string AdIdSet::*;
-constexpr std::array<std::pair<const char*, IdField>, 10> idFields{{
-    {"AMAppId", &AdIdSet::AMAppId},
-    {"BannerId", &AdIdSet::BannerId},
-    {"RectBannerId", &AdIdSet::RectBannerId},
-    {"InterstitialID", &AdIdSet::InterstitialID},
-    {"InterstitialWihtOutVideoID", &AdIdSet::InterstitialWihtOutVideoID},
-    {"AMRVId", &AdIdSet::AMRVId},
-    {"UNGameId", &AdIdSet::UNGameId},
-    {"ISAppKey", &AdIdSet::ISAppKey},
-    {"FBInterstitial_PlacementId", &AdIdSet::FBInterstitial_PlacementId},
-    {"FBRewarded_PlacementId", &AdIdSet::FBRewarded_PlacementId},
-}};
-
 void readIdSet(const Reader& in, const std::string& where, const json& object, AdIdSet& out) {
     if (!object.is_object()) return in.fail(where, "expected an object of ids");
-    for (const auto& [name, field] : idFields) {
+    for (const auto& [name, field] : adIdFields) {
         if (!object.contains(name)) in.fail(where + "." + name, "missing");
         else if (!object[name].is_string()) in.fail(where + "." + name, "expected a string");
         else out.*field = object[name].get<std::string>();
     }
     for (const auto& [name, value] : object.items()) {
         bool known = false;
-        for (const auto& entry : idFields) known = known || name == entry.first;
+        for (const auto& entry : adIdFields) known = known || name == entry.first;
         if (!known) in.fail(where + "." + name, "unknown id");
     }
 }
@@ -178,7 +164,7 @@ const char* adOutcomeName(AdOutcome outcome) {
 
 bool AdIdSet::contains(std::string_view id) const {
     if (id.empty()) return false;
-    for (const auto& entry : idFields)
+    for (const auto& entry : adIdFields)
         if (this->*entry.second == id) return true;
     return false;
 }

@@ -4,11 +4,13 @@
 // world without the files still runs; tests build the settings in code and hand them to the ad layer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vellorin {
 
@@ -48,6 +50,20 @@ struct AdIdSet {
 
     bool contains(std::string_view id) const;
 };
+
+// Each id by the name the settings file and a scene give it.
+inline constexpr std::array<std::pair<const char*, std::string AdIdSet::*>, 10> adIdFields{{
+    {"AMAppId", &AdIdSet::AMAppId},
+    {"BannerId", &AdIdSet::BannerId},
+    {"RectBannerId", &AdIdSet::RectBannerId},
+    {"InterstitialID", &AdIdSet::InterstitialID},
+    {"InterstitialWihtOutVideoID", &AdIdSet::InterstitialWihtOutVideoID},
+    {"AMRVId", &AdIdSet::AMRVId},
+    {"UNGameId", &AdIdSet::UNGameId},
+    {"ISAppKey", &AdIdSet::ISAppKey},
+    {"FBInterstitial_PlacementId", &AdIdSet::FBInterstitial_PlacementId},
+    {"FBRewarded_PlacementId", &AdIdSet::FBRewarded_PlacementId},
+}};
 
 struct AdSettings {
     std::uint64_t seed = 1; // fills are drawn from their own generator, so ads never shift the game's draws

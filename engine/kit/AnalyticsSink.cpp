@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -14,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/prefs/SqliteFile.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SceneManager.h"
@@ -42,20 +42,13 @@ constexpr const char* kSelectEvents =
 constexpr const char* kInsertScreen =
     "INSERT INTO screens(time_ms, run, scene, build_index, view) VALUES(?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kSelectScreens = "SELECT time_ms, run, scene, build_index, view FROM screens ORDER BY id";
-constexpr int kBusyTimeoutMs = 1000;
 // Marks the file as ours, as the saved preferences are marked, so a foreign database is never altered.
 constexpr int kApplicationId = 0x564c5241; // "VLRA"
 // What every store of ours has held since the first format.
 constexpr const char* kCoreColumns[] = {"id", "time_ms", "run", "name"};
 
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, DbCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using sqlite::Database;
+using sqlite::Statement;
 
 // A file that is not a store of ours, or a damaged one: moved aside rather than altered or given up on.
 struct DamagedStore : AnalyticsError {
@@ -64,33 +57,17 @@ struct DamagedStore : AnalyticsError {
 
 [[noreturn]] void fail(sqlite3* db, int rc) {
     const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) throw DamagedStore(why);
+    if (sqlite::isDamage(rc)) throw DamagedStore(why);
     throw AnalyticsError(why);
 }
 
-void exec(sqlite3* db, const char* sql) {
-    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) fail(db, rc);
-}
+void exec(sqlite3* db, const char* sql) { sqlite::exec(db, sql, fail); }
 
-Statement prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr); rc != SQLITE_OK) fail(db, rc);
-    return Statement(raw);
-}
+Statement prepare(sqlite3* db, const char* sql) { return sqlite::prepare(db, sql, fail); }
 
-Database open(const std::string& where, int flags) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(where.c_str(), &raw, flags, nullptr);
-    Database db(raw);
-    if (rc != SQLITE_OK) fail(raw, rc);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    return db;
-}
+Database open(const std::string& where, int flags) { return sqlite::open(where, flags, fail); }
 
-std::string text(sqlite3_stmt* statement, int column) {
-    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return chars ? std::string(chars, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
-}
+std::string text(sqlite3_stmt* statement, int column) { return sqlite::columnText(statement, column); }
 
 void bind(sqlite3_stmt* statement, int index, const std::string& value) {
     sqlite3_bind_text(statement, index, value.c_str(), -1, SQLITE_TRANSIENT);
@@ -103,10 +80,7 @@ std::set<std::string> columnsOf(sqlite3* db, const char* table) {
     return columns;
 }
 
-long long queryNumber(sqlite3* db, const char* sql) {
-    const Statement statement = prepare(db, sql);
-    return sqlite3_step(statement.get()) == SQLITE_ROW ? sqlite3_column_int64(statement.get(), 0) : 0;
-}
+long long queryNumber(sqlite3* db, const char* sql) { return sqlite::queryNumber(db, sql, fail); }
 
 std::set<std::string> tablesOf(sqlite3* db) {
     std::set<std::string> tables;
@@ -118,9 +92,8 @@ std::set<std::string> tablesOf(sqlite3* db) {
 // Ours when marked so; an unmarked file is ours only when empty or holding just our tables with the columns
 // of the first format (stores written before the mark).
 void checkIdentity(sqlite3* db) {
-    const Statement check = prepare(db, "PRAGMA quick_check");
-    const std::string verdict = sqlite3_step(check.get()) == SQLITE_ROW ? text(check.get(), 0) : "no verdict";
-    if (verdict != "ok") throw DamagedStore("integrity check failed: " + verdict);
+    if (const std::string verdict = sqlite::quickCheck(db, fail); verdict != "ok")
+        throw DamagedStore("integrity check failed: " + verdict);
     const long long application = queryNumber(db, "PRAGMA application_id");
     if (application == kApplicationId) return;
     if (application != 0) throw DamagedStore("application_id " + std::to_string(application) + " is another program's");
@@ -238,27 +211,13 @@ void readSettings(const std::string& file, const nlohmann::json& document, Analy
     }
 }
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
 // Under a name never used before, with its journal files, so an earlier damaged file is never replaced.
 std::filesystem::path moveAside(const std::filesystem::path& file) {
-    const std::string base = file.string() + ".damaged-" + timestamp();
-    std::filesystem::path target = base;
+    const std::filesystem::path target = sqlite::freeAsideName(file);
     std::error_code error;
-    for (int n = 2; std::filesystem::exists(target, error); ++n) target = base + "-" + std::to_string(n);
     std::filesystem::rename(file, target, error);
     if (error) throw AnalyticsError("it could not be moved aside: " + error.message());
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        std::error_code ignored;
-        std::filesystem::rename(file.string() + suffix, target.string() + suffix, ignored);
-    }
+    sqlite::moveJournals(file, target);
     return target;
 }
 

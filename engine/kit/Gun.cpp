@@ -96,8 +96,7 @@ void Gun::describe(Describe<Gun>& d) {
 }
 
 void Gun::reportOnce(unsigned flag, const std::string& message) {
-    if (reported_ & flag) return;
-    reported_ |= flag;
+    if (!reported_.first(flag)) return;
     Log::error("Gun on \"" + gameObject().name() + "\": " + message);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/FieldCodec.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 #include "engine/kit/KitState.h"
 #include "engine/ui/TextureRef.h"
 
@@ -123,7 +124,7 @@ private:
     std::uint64_t renderedFrame_ = ~std::uint64_t{0};
     std::string sizedTexture_;
     glm::vec2 crosshairSize_{0.0f};
-    unsigned reported_ = 0;
+    ReportedProblems reported_;
 };
 
 template <>

@@ -72,7 +72,7 @@ void PathMover::adoptPath() {
     currentPoint = 0;
     waitLeft_ = 0.0f;
     missingReported_.assign(waypoints.size(), false);
-    reported_ &= ~(NoPath | EmptyPath);
+    reported_.clear(NoPath | EmptyPath);
     if (!path) report(NoPath, "path", "no path to walk; the mover stands");
     else if (waypoints.empty())
         report(EmptyPath, "path", "path \"" + path->gameObject().name() + "\" has no waypoints; the mover stands");
@@ -139,7 +139,7 @@ GameObject* PathMover::nextWaypoint() {
 
 bool PathMover::speedUsable() {
     if (finiteNonNegative(speed)) {
-        reported_ &= ~BadSpeed;
+        reported_.clear(BadSpeed);
         return true;
     }
     report(BadSpeed, "speed", std::to_string(speed) + " is not a speed; the mover stands");
@@ -195,8 +195,7 @@ void PathMover::face(const glm::vec3& direction, float seconds) {
 
 // Each kind of problem is told once (until it clears), naming the object and the field.
 void PathMover::report(Problem problem, const char* field, const std::string& text) {
-    if (problem != Problem{} && (reported_ & problem)) return;
-    reported_ |= problem;
+    if (!reported_.first(problem)) return;
     Log::error(type().name + " on \"" + gameObject().name() + "\": field \"" + field + "\": " + text);
 }
 

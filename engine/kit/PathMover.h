@@ -24,6 +24,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ReportedProblems.h"
 #include "engine/kit/WaypointPath.h"
 
 namespace vellorin {
@@ -101,7 +102,7 @@ private:
     float waitLeft_ = 0.0f;
     bool stopped_ = false;
     Pose pose_ = Pose::Unknown;
-    unsigned reported_ = 0;
+    ReportedProblems reported_;
     std::vector<bool> missingReported_;
 };
 

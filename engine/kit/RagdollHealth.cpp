@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/Animation.h"
+#include "engine/base/Finite.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,8 +19,6 @@ void forEachInHierarchy(GameObject& object, F&& visit) {
     for (T* found : object.getComponents<T>()) visit(*found);
     for (Transform* child : object.transform().children()) forEachInHierarchy<T>(child->gameObject(), visit);
 }
-
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 // Collects world-space triangles and carve outlines for a navigation bake.
+#include "engine/base/Finite.h"
 #include "engine/nav/NavGeometry.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace vellorin {
 
 namespace {
-
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float cross2(const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);

@@ -12,6 +12,7 @@
 
 #include <DetourCrowd.h>
 
+#include "engine/base/Finite.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
@@ -49,7 +50,6 @@ constexpr float kReplanProgress = 1.0f;    // m walked on a cut-short path befor
 constexpr float kTurnLookAhead = 2.5f;     // m along the path that a walker alone turns toward
 constexpr float kSlowestTurnPace = 0.2f;   // of his speed, while a walker alone faces across his way
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 glm::vec3 vec(const float* v) { return {v[0], v[1], v[2]}; }
 
 std::string describeValue(float value) {

@@ -4,15 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/Finite.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/nav/NavGeometry.h"
 
 namespace vellorin {
-
-namespace {
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-} // namespace
 
 void NavMeshSurface::describe(Describe<NavMeshSurface>& d) {
     d.field<&NavMeshSurface::center>("center")

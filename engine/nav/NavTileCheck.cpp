@@ -2,11 +2,13 @@
 // links, detail meshes, detail vertices, detail triangles, bounding-volume nodes and off-mesh connections.
 #include "engine/nav/NavTileCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include <DetourNavMesh.h>
+#include <glm/vec2.hpp>
 
 namespace vellorin {
 
@@ -91,6 +93,44 @@ bool inWorld(const std::vector<unsigned char>& tile, std::uint64_t offset, std::
     return true;
 }
 
+glm::vec2 groundOf(const std::vector<unsigned char>& tile, const Sections& s, unsigned short vertex) {
+    return {elementAt<float>(tile, s.verts, 3u * vertex), elementAt<float>(tile, s.verts, 3u * vertex + 2)};
+}
+
+// Positive when `c` lies on the inner side of the edge from `a` to `b`, with the winding the baker gives every
+// polygon; zero on its line.
+float innerSide(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (c.x - a.x) * (b.y - a.y) - (b.x - a.x) * (c.y - a.y);
+}
+
+// A ray across the mesh moves from polygon to polygon through shared edges and only ever forward; a polygon that
+// is not convex, is wound the other way, or shares an edge its neighbour does not share back sends it to and fro
+// for ever.
+std::string shapeProblem(const std::vector<unsigned char>& tile, const Sections& s, const dtPoly& poly) {
+    float area = 0.0f;
+    for (int j = 0; j < poly.vertCount; ++j) {
+        const glm::vec2 a = groundOf(tile, s, poly.verts[j]);
+        const glm::vec2 b = groundOf(tile, s, poly.verts[(j + 1) % poly.vertCount]);
+        for (int k = 0; k < poly.vertCount; ++k) {
+            const float side = innerSide(a, b, groundOf(tile, s, poly.verts[k]));
+            if (side < 0.0f) return "is not convex";
+            area += side;
+        }
+    }
+    return area > 0.0f ? std::string() : "has no area";
+}
+
+bool sharesEdgeBack(const std::vector<unsigned char>& tile, const Sections& s, const dtPoly& poly, int index, int edge) {
+    const auto neighbour = elementAt<dtPoly>(tile, s.polys, poly.neis[edge] - 1u);
+    const int corners = std::min<int>(neighbour.vertCount, DT_VERTS_PER_POLYGON); // its own count is checked in turn
+    const unsigned short from = poly.verts[edge];
+    const unsigned short to = poly.verts[(edge + 1) % poly.vertCount];
+    for (int e = 0; e < corners; ++e)
+        if (neighbour.verts[e] == to && neighbour.verts[(e + 1) % corners] == from && neighbour.neis[e] == index + 1)
+            return true;
+    return false;
+}
+
 // The polygon's corners and neighbours, its kind, and the detail mesh or off-mesh connection that goes with it.
 std::string polyProblem(const std::vector<unsigned char>& tile, const dtMeshHeader& h, const Sections& s, int index) {
     const auto poly = elementAt<dtPoly>(tile, s.polys, static_cast<std::uint64_t>(index));
@@ -111,6 +151,10 @@ std::string polyProblem(const std::vector<unsigned char>& tile, const dtMeshHead
             return name + " is an off-mesh connection without one";
         return {};
     }
+    for (int j = 0; j < poly.vertCount; ++j)
+        if (poly.neis[j] != 0 && !(poly.neis[j] & DT_EXT_LINK) && !sharesEdgeBack(tile, s, poly, index, j))
+            return name + "'s neighbour across edge " + std::to_string(j) + " does not share that edge back";
+    if (std::string shape = shapeProblem(tile, s, poly); !shape.empty()) return name + " " + shape;
     if (index >= h.detailMeshCount) return name + " has no detail mesh";
     const auto detail = elementAt<dtPolyDetail>(tile, s.detailMeshes, static_cast<std::uint64_t>(index));
     if (std::uint64_t{detail.vertBase} + detail.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||

@@ -33,7 +33,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::buildShape(const glm::vec3& scale
 }
 
 void BoxCollider::collectNavGeometry(NavGeometry& out) const {
-    if (isStaticSolid()) out.addBox(transform().localToWorld(), center, size, NavArea::Walkable);
+    if (isNavGeometry()) out.addBox(transform().localToWorld(), center, size, NavArea::Walkable);
 }
 
 } // namespace vellorin

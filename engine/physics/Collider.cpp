@@ -10,7 +10,9 @@
 
 namespace vellorin {
 
-void Collider::describe(Describe<Collider>& d) { d.field<&Collider::isTrigger>("isTrigger"); }
+void Collider::describe(Describe<Collider>& d) {
+    d.field<&Collider::isTrigger>("isTrigger").field<&Collider::walkable>("walkable");
+}
 
 Collider::~Collider() {
     if (!slot_) return;

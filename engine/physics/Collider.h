@@ -30,11 +30,14 @@ public:
     ~Collider() override;
 
     bool isTrigger = false;
+    // Off for colliders that are only there to be tapped (the mission map's places): which of them are active
+    // depends on the save, and nobody walks there.
+    bool walkable = true;
 
     // The body that moves this collider, if any.
     Rigidbody* attachedRigidbody() const;
     // Solid and with no body: it stays put, so it is ground or a wall for the navigation bake.
-    bool isStaticSolid() const { return !isTrigger && !attachedRigidbody(); }
+    bool isNavGeometry() const { return walkable && !isTrigger && !attachedRigidbody(); }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -6,6 +6,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/base/Finite.h"
 #include "engine/base/Log.h"
 #include "engine/base/Transform.h"
 #include "engine/nav/NavGeometry.h"
@@ -40,8 +41,6 @@ public:
     OwnedMeshShape(std::vector<btScalar> pointData, std::vector<int> triangleData)
         : MeshStorage(std::move(pointData), std::move(triangleData)), btBvhTriangleMeshShape(&array, true) {}
 };
-
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 } // namespace
 
@@ -90,7 +89,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scal
 }
 
 void MeshCollider::collectNavGeometry(NavGeometry& out) const {
-    if (isStaticSolid()) out.addMesh(transform().localToWorld(), vertices, indices, NavArea::Walkable);
+    if (isNavGeometry()) out.addMesh(transform().localToWorld(), vertices, indices, NavArea::Walkable);
 }
 
 } // namespace vellorin

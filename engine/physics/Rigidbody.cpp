@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/base/Finite.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/physics/BulletMath.h"
@@ -14,10 +15,6 @@ namespace vellorin {
 
 using physics_detail::toBt;
 using physics_detail::toGlm;
-
-namespace {
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-} // namespace
 
 void Rigidbody::describe(Describe<Rigidbody>& d) {
     d.field<&Rigidbody::mass>("mass")

@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/base/Log.h"
+#include "engine/prefs/SqliteFile.h"
 
 #include <sqlite3.h>
 
@@ -9,7 +10,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 // Marks the file as ours, so a foreign SQLite file dropped at our path is not mistaken for a store.
 constexpr int kApplicationId = 0x564c524e; // "VLRN"
 constexpr int kSchemaVersion = 1;
-// Another running copy of the game may hold the write lock briefly while it flushes.
-constexpr int kBusyTimeoutMs = 1000;
 
 // IF NOT EXISTS: two copies of the game starting on a new file at once both end up with one table.
 const std::string kCreateSchema =
@@ -58,30 +56,18 @@ struct StoreError : std::runtime_error {
     Trouble trouble;
 };
 
+using sqlite::columnText;
+using sqlite::Database;
+using sqlite::Statement;
+
 [[noreturn]] void fail(sqlite3* db, int rc) {
-    const int primary = rc & 0xff;
-    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    throw StoreError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), damaged ? Trouble::Damage : Trouble::Access);
+    throw StoreError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc),
+                     sqlite::isDamage(rc) ? Trouble::Damage : Trouble::Access);
 }
 
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, DbCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+void exec(sqlite3* db, const char* sql) { sqlite::exec(db, sql, fail); }
 
-void exec(sqlite3* db, const char* sql) {
-    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) fail(db, rc);
-}
-
-Statement prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr); rc != SQLITE_OK) fail(db, rc);
-    return Statement(raw);
-}
+Statement prepare(sqlite3* db, const char* sql) { return sqlite::prepare(db, sql, fail); }
 
 // Our own statements only fail to prepare with a plain error when the table is not what we made.
 Statement prepareOurs(sqlite3* db, const char* sql) {
@@ -93,27 +79,12 @@ Statement prepareOurs(sqlite3* db, const char* sql) {
     }
 }
 
-bool step(sqlite3* db, sqlite3_stmt* statement) {
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    fail(db, rc);
-}
+bool step(sqlite3* db, sqlite3_stmt* statement) { return sqlite::step(db, statement, fail); }
 
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
-}
-
-long long queryNumber(sqlite3* db, const char* sql) {
-    const Statement statement = prepare(db, sql);
-    return step(db, statement.get()) ? sqlite3_column_int64(statement.get(), 0) : 0;
-}
+long long queryNumber(sqlite3* db, const char* sql) { return sqlite::queryNumber(db, sql, fail); }
 
 void checkIntegrity(sqlite3* db) {
-    const Statement statement = prepare(db, "PRAGMA quick_check");
-    const std::string verdict = step(db, statement.get()) ? columnText(statement.get(), 0) : "no verdict";
-    if (verdict != "ok") throw StoreError("integrity check failed: " + verdict, Trouble::Damage);
+    if (const std::string verdict = sqlite::quickCheck(db, fail); verdict != "ok") throw StoreError("integrity check failed: " + verdict, Trouble::Damage);
 }
 
 // A file of ours from a later format: its rows may mean things this version cannot know.
@@ -190,24 +161,6 @@ void bindText(sqlite3* db, sqlite3_stmt* statement, int index, const std::string
     // Static binding is safe: the strings outlive the statement's step, and nullptr is SQLITE_STATIC.
     const int rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), nullptr, SQLITE_UTF8);
     if (rc != SQLITE_OK) fail(db, rc);
-}
-
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// Never reuse a name: a rename would silently replace an earlier damaged file.
-fs::path freeAsideName(const fs::path& file) {
-    const std::string base = file.string() + ".damaged-" + timestamp();
-    fs::path candidate = base;
-    std::error_code ignored;
-    for (int n = 2; fs::exists(candidate, ignored); ++n) candidate = base + "-" + std::to_string(n);
-    return candidate;
 }
 
 fs::path homeDir() {
@@ -300,13 +253,9 @@ void Prefs::Impl::connect() {
         fs::create_directories(file->parent_path(), error);
         if (error) throw StoreError("cannot create its folder: " + error.message(), Trouble::Access);
     }
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(where().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db.reset(raw); // a failed open still hands back a handle that must be closed
-    if (rc != SQLITE_OK) fail(db.get(), rc);
+    db = sqlite::open(where(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fail);
     // SQLite quietly opens a file it may not write read-only; saying so now beats a failed save later.
     if (sqlite3_db_readonly(db.get(), "main") == 1) throw StoreError("the file is read-only", Trouble::Access);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     checkIntegrity(db.get());
     adoptSchema(db.get());
     // WAL with full syncing: a commit that returned survives a killed process and a power cut.
@@ -350,17 +299,15 @@ bool Prefs::Impl::tryReadOnly(const StoreError& why) {
 }
 
 void Prefs::Impl::connectReadOnly(const std::string& name, int flags) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
-    db.reset(raw);
-    if (rc != SQLITE_OK) fail(db.get(), rc);
+    db = sqlite::open(name, flags, fail);
     checkIntegrity(db.get());
     requireSchema(db.get());
     load();
 }
 
 bool Prefs::Impl::moveAside(const StoreError& damage, std::size_t carried) {
-    const fs::path target = freeAsideName(*file);
+    // Never reuse a name: a rename would silently replace an earlier damaged file.
+    const fs::path target = sqlite::freeAsideName(*file);
     std::error_code error;
     fs::rename(*file, target, error);
     if (error) {
@@ -368,11 +315,7 @@ bool Prefs::Impl::moveAside(const StoreError& damage, std::size_t carried) {
                    ") and could not be moved aside: " + error.message());
         return false;
     }
-    // Journal files belong to the damaged database; left behind, they would be applied to the new one.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        std::error_code ignored;
-        fs::rename(where() + suffix, target.string() + suffix, ignored);
-    }
+    sqlite::moveJournals(*file, target);
     aside = target;
     const std::string kept = dropped.empty() ? "" : " holding the " + std::to_string(carried) +
                                                         " values that could be read; dropped " + quotedKeys(dropped);

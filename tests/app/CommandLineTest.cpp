@@ -219,6 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"EndlessFrames", {"--headless", "--scene", "S", "--frames", "100000000000"}, "--frames needs 0 to"},
                       BadArgs{"EmptyDataDir", {"--headless", "--scene", "S", "--data-dir", ""}, "--data-dir needs a folder name"},
                       BadArgs{"EmptyPrefsDataDir", {"prefs", "dump", "--data-dir", ""}, "--data-dir needs a folder name"},
+                      BadArgs{"FpsHeadless", {"--headless", "--scene", "S", "--fps"}, "--fps goes with the window"},
+                      BadArgs{"BenchSecondsWithoutWindow", {"bench", "--seconds", "3"}, "bench --seconds goes with --window"},
+                      BadArgs{"BenchSceneWithoutWindow", {"bench", "Level1"}, "bench takes"},
+                      BadArgs{"BenchNoSeconds", {"bench", "--window", "--seconds", "0"}, "bench --seconds needs more than 0"},
                       BadArgs{"UriDataDir", {"analytics", "--data-dir", "file:/tmp/x?mode=memory"}, "not a URI"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

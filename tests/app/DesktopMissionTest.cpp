@@ -235,7 +235,7 @@ TEST_F(DesktopMission, AGameControllerAloneWinsTheFirstMission) {
 
 TEST_F(DesktopMission, ThePauseMenuAndTheControlsScreenWorkWithAController) {
     begin("Level1", 0);
-    skipIntro();
+    skipBriefing();
     padPress(SDL_CONTROLLER_BUTTON_START);
     step();
     ASSERT_TRUE(GameController::isPause);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "BinaryRun.h"
+#include "Sanitizers.h"
 #include "app/DesktopSession.h"
 #include "app/DesktopSettings.h"
 #include "app/VirtualDisplay.h"
@@ -43,7 +44,7 @@ TEST(DesktopSettingsQuality, F11FlipsTheStoredFullScreenSetting) {
 class DesktopSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELLORIN_ASAN)
         GTEST_SKIP() << "the GL driver in this process confuses the leak check";
 #endif
         std::string error;

@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <unistd.h>
 
 #include "ReleaseSuite.h"
+#include "Sanitizers.h"
 #include "Spawn.h"
 #include "app/VirtualDisplay.h"
 #include "engine/prefs/Prefs.h"
@@ -66,7 +69,7 @@ bool grey(glm::ivec3 c) {
 // from nowhere. Loaded from the start, it stays to the end: what it holds is reachable, and anything it does
 // leak is named by its library in tests/lsan.supp. Leaks of the game's own code still fail these runs.
 std::vector<std::string> keepSoftwareDriverLoaded(std::vector<std::string> env) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELLORIN_ASAN)
     const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
     std::error_code ignored;
     if (!fs::exists(driver, ignored)) return env;
@@ -91,11 +94,13 @@ protected:
 
     // Draws `scene` for `seconds` into a PNG; null (the test skipped) when this machine offers no OpenGL 3.3.
     std::unique_ptr<Picture> shoot(const std::string& content, const std::string& scene, const std::string& seconds,
-                                   bool autoplay, const std::string& size = "640x360") {
+                                   bool autoplay, const std::string& size = "640x360",
+                                   const std::vector<std::string>& extra = {}) {
         const std::string file = (dir / (scene + "-" + seconds + ".png")).string();
         std::vector<std::string> args{"--screenshot", file,       "--scene", scene,  "--seconds", seconds, "--size",
                                       size,           "--content", content, "--data-dir", (dir / "data").string()};
         if (autoplay) args.push_back("--autoplay");
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<std::string> env = testing::withVariable(testing::currentEnvironment(), "DISPLAY", display->name());
         env = testing::withVariable(env, "WAYLAND_DISPLAY", "");
         env = testing::withVariable(env, "LIBGL_ALWAYS_SOFTWARE", "1");
@@ -131,6 +136,24 @@ TEST_F(ScreenshotTest, TheFixtureSceneShowsItsSkyAndItsCanvasText) {
     EXPECT_GT(inBox, 25);
     EXPECT_LT(inBox, 120 * 40 / 3);
     EXPECT_EQ(shot->count(dark) - inBox, 0) << "nothing else on the sky is dark";
+}
+
+// With --fps the frame counter sits in a dark box in the bottom-right corner, its light yellow-green text on it;
+// without it that corner is sky. A reading needs half a second of the wall clock after the first frames (which
+// build the shaders): 7200 frames of the plain fixture scene take seconds even on a fast machine.
+TEST_F(ScreenshotTest, TheFrameCounterShowsInTheBottomRightCornerOnlyWhenAskedFor) {
+    VELLORIN_RELEASE_SUITE_ONLY();
+    const auto counterText = [](glm::ivec3 c) { return c.r > 170 && c.g > 200 && c.b < 180 && c.g > c.b + 40; };
+    const auto counterBox = [](glm::ivec3 c) { return std::max({c.r, c.g, c.b}) < 110; };
+    auto plain = shoot(fixtures, "Sample", "1", false);
+    if (!plain) GTEST_SKIP() << skipped;
+    EXPECT_EQ(plain->count(440, 320, 640, 360, counterText), 0);
+    EXPECT_EQ(plain->count(440, 320, 640, 360, counterBox), 0);
+    auto counted = shoot(fixtures, "Sample", "120", false, "640x360", {"--fps"});
+    ASSERT_TRUE(counted);
+    EXPECT_GT(counted->count(440, 320, 640, 360, counterText), 40) << "the reading";
+    EXPECT_GT(counted->count(440, 320, 640, 360, counterBox), 1000) << "its box";
+    EXPECT_EQ(counted->count(0, 0, 640, 300, counterText), 0) << "nothing of it elsewhere";
 }
 
 // The fixture mission starts looking level, over the soldiers' heads; the bot turns the view down onto them

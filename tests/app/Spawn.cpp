@@ -40,8 +40,8 @@ Outcome runProgram(const std::string& program, std::vector<std::string> args, co
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
+    std::string binary = program;
+    std::vector<char*> argv{binary.data()};
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env = environment;

@@ -80,7 +80,7 @@ TEST_F(ControlsScreenTest, ResetPutsEveryKeyBack) {
 
 TEST_F(ControlsScreenTest, FromThePauseMenuTheBackKeyClosesTheScreenAndTheGameStaysPaused) {
     begin("Level1", 0);
-    skipIntro();
+    skipBriefing();
     play("at 0 key Escape\n");
     run(0.2f);
     ASSERT_TRUE(GameController::isPause);
@@ -102,7 +102,7 @@ class MissionActionsTest : public MissionScene {};
 TEST_F(MissionActionsTest, ThePauseAndKitButtonsPauseAndHeal) {
     prefs.setInt(prefkeys::TotalHealthKits, 3);
     begin("Level1", 0);
-    skipIntro();
+    skipBriefing();
     setMeterScale(controller().healthBar, 0.4f);
     Input& input = Input::of(world);
     struct Holder : InputHook {

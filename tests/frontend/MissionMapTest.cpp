@@ -10,6 +10,7 @@
 
 #include "FrontendFixture.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -132,6 +133,16 @@ TEST_F(MissionMapTest, AllNineClearedCatchesNothing) {
     open();
     EXPECT_FALSE(log.contains("caught current open mission"));
     EXPECT_FALSE(activator().gotNextOpenMission);
+}
+
+// Which places are active depends on the save; none of them is ground, so no save makes the map bake.
+TEST_F(MissionMapTest, NoSaveMakesTheMapBakeANavigationMesh) {
+    for (const std::vector<int>& cleared : {std::vector<int>{}, {1, 2, 3}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+        for (int n : cleared) clear({n});
+        open();
+        EXPECT_FALSE(NavMeshWorld::of(world).hasMesh()) << cleared.size() << " missions cleared";
+        EXPECT_FALSE(log.contains("navigation")) << cleared.size() << " missions cleared";
+    }
 }
 
 TEST_F(MissionMapTest, TheScreenStartsIdleWithItsHeaderTyped) {

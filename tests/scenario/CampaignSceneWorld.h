@@ -17,15 +17,8 @@ protected:
     CampaignSceneWorld() : MissionWorld(VELLORIN_CONTENT_DIR) {}
 
     void begin(const std::string& scene) {
-        prefs.setString("FirstTime", "False");
-        prefs.setInt(prefkeys::TotalCash, 0);
-        prefs.setInt(prefkeys::ArmourEquipped, 0);
-        prefs.setInt(prefkeys::GunEquipped, 0);
-        prefs.setString(prefkeys::SoundOn, prefkeys::True);
-        scenes.loadNow(scene);
-        step();
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
+        startReturning(0, scene);
+        skipBriefing();
     }
 
     // Every component of this type in the scene, on active objects or not.

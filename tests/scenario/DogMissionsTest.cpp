@@ -23,7 +23,7 @@ class DogMissionsTest : public MissionScene, public ::testing::WithParamInterfac
 protected:
     void begin(int armour = 0) {
         MissionScene::begin(GetParam().scene, armour);
-        skipIntro();
+        skipBriefing();
     }
 };
 
@@ -97,7 +97,7 @@ TEST_P(DogMissionsTest, EveryHitTakesATenthOfTheHealth) {
             ++overlays;
         }
     EXPECT_GE(overlays, 6);
-    skipIntro();
+    skipBriefing();
     shootAtNothing();
     ASSERT_GT(runUntil([&] { return health() < 1.0f; }, 20.0f), 0.0f);
     const float tenths = (1.0f - health()) * 10.0f;

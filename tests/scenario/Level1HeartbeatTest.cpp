@@ -28,8 +28,7 @@ protected:
         prefs.setString(prefkeys::MusicOn, GetParam().music);
         scenes.loadNow("Level1");
         step();
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
+        skipBriefing();
     }
     AudioSource& heartbeat() { return *anyObject(world, "LowHealthSound").getComponent<AudioSource>(); }
     std::size_t heartbeatsPlayed() {

@@ -28,10 +28,8 @@ protected:
 
     // A returning player with the strongest armour, past the briefing.
     void begin() {
-        prefs.setString("FirstTime", "False");
-        start(4);
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
+        startReturning(4);
+        skipBriefing();
     }
     // A shot into the sky: it alerts the post and hits nobody.
     void shootIntoTheSky() {

@@ -29,8 +29,7 @@ protected:
         scenes.loadNow("Splash");
         run(4.0f); // the networks load their ads
         start(10);
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
+        skipBriefing();
     }
     const AdBehaviour& rewarded() {
         return AdLayer::of(world).settings().behaviour(AdNetworkCode::UN, "rewardedVideo");

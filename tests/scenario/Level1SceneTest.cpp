@@ -25,16 +25,7 @@ class Level1SceneTest : public MissionWorld {
 protected:
     Level1SceneTest() : MissionWorld(VELLORIN_CONTENT_DIR) {}
 
-    // Starts the mission as a returning player (the first-play help already done) with armour 0.
-    void begin() {
-        prefs.setString("FirstTime", "False");
-        start(0);
-    }
-    // Ends the binocular briefing through its skip button, as a player would.
-    void skipIntro() {
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
-    }
+    void begin() { startReturning(0); }
 
     std::vector<GameObject*> enemies() const { return world.findAllWithTag("EnemyRoot"); }
 
@@ -99,7 +90,7 @@ TEST_F(Level1SceneTest, SixSoldiersStandAtTheStartWithTheirRoles) {
     begin();
     EXPECT_EQ(world.countWithTag("EnemyRoot"), soldiers);
     EXPECT_FALSE(shown("GameController")) << "the controller waits for the briefing to end";
-    skipIntro();
+    skipBriefing();
     EXPECT_EQ(controller().enemyTotalInThisMission, soldiers);
 
     int alarm = 0, sitStand = 0, patrolling = 0, guarding = 0;
@@ -123,7 +114,7 @@ TEST_F(Level1SceneTest, SixSoldiersStandAtTheStartWithTheirRoles) {
 
 TEST_F(Level1SceneTest, EverySoldiersHeadAndBodyAreInSightOfTheRifle) {
     begin();
-    skipIntro();
+    skipBriefing();
     const auto all = enemies();
     ASSERT_EQ(all.size(), static_cast<std::size_t>(soldiers));
     for (const GameObject* soldier : all) {
@@ -134,7 +125,7 @@ TEST_F(Level1SceneTest, EverySoldiersHeadAndBodyAreInSightOfTheRifle) {
 
 TEST_F(Level1SceneTest, PauseAndTheZoomSliderAnswerTouches) {
     begin();
-    skipIntro();
+    skipBriefing();
     play("at 0 tap \"Pause Button\"\n");
     run(0.2f);
     EXPECT_TRUE(GameController::isPause);
@@ -202,7 +193,7 @@ TEST_F(Level1SceneTest, APlayerWhoNeverFiresIsFoundByTheAlarmSoldierAndKilled) {
 
 TEST_F(Level1SceneTest, ACarefulPlayerWhoShootsHeadsWinsWithTheFirstGunAndArmour) {
     begin();
-    skipIntro();
+    skipBriefing();
     // Guards who hurt the player first, then the two who ran to cover, each once he stands still. Each kill
     // is let count before the next shot: a bullet camera that rides while a body counts hides the controller.
     int killed = 0;
@@ -225,7 +216,7 @@ TEST_F(Level1SceneTest, ACarefulPlayerWhoShootsHeadsWinsWithTheFirstGunAndArmour
 
 TEST_F(Level1SceneTest, OneBodyShotCountsFourSecondsLaterAndPaysAtTheResult) {
     begin();
-    skipIntro();
+    skipBriefing();
     GameObject& target = object("GuardBack");
     std::vector<GameObject*> body;
     partsTagged(target.transform(), "Enemy", body);

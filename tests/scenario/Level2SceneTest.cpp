@@ -18,12 +18,8 @@ protected:
     Level2SceneTest() : MissionWorld(VELLORIN_CONTENT_DIR) {}
 
     void begin() {
-        prefs.setString(prefkeys::FirstTime, "False");
-        prefs.setInt(prefkeys::ArmourEquipped, 4);
-        scenes.loadNow("Level2");
-        step();
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
+        startReturning(4, "Level2");
+        skipBriefing();
     }
     void fireIntoTheSky() {
         aimAt(object("FPSCamera").transform().position() + glm::vec3(0.0f, 40.0f, 100.0f));

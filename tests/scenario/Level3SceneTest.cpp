@@ -17,16 +17,10 @@ class Level3SceneTest : public MissionWorld {
 protected:
     Level3SceneTest() : MissionWorld(VELLORIN_CONTENT_DIR) {}
 
-    void load() {
-        prefs.setString(prefkeys::FirstTime, "False");
-        prefs.setInt(prefkeys::ArmourEquipped, 4);
-        scenes.loadNow("Level3");
-        step();
-    }
+    void load() { startReturning(4, "Level3"); }
     void begin() {
         load();
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
+        skipBriefing();
     }
     std::vector<GameObject*> villagers() {
         std::vector<GameObject*> found;

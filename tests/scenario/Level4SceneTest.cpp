@@ -19,10 +19,8 @@ class Level4SceneTest : public MissionWorld {
 protected:
     Level4SceneTest() : MissionWorld(VELLORIN_CONTENT_DIR) {}
     void begin() {
-        prefs.setString("FirstTime", "False");
-        start(0, "Level4");
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
+        startReturning(0, "Level4");
+        skipBriefing();
     }
 };
 

@@ -20,10 +20,8 @@ class Level5SceneTest : public MissionWorld {
 protected:
     Level5SceneTest() : MissionWorld(VELLORIN_CONTENT_DIR) {}
     void begin(int armour = 10) {
-        prefs.setString("FirstTime", "False");
-        start(armour, "Level5");
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
+        startReturning(armour, "Level5");
+        skipBriefing();
     }
     GameObject& tank() { return object("MovingTank"); }
     MissionPathMover* mover() { return tank().getComponent<MissionPathMover>(); }

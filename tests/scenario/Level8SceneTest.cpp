@@ -16,7 +16,7 @@ protected:
 
 TEST_F(Level8SceneTest, TheVillageKeepsItsSentryAndHoldsTenSoldiersAndADog) {
     begin();
-    skipIntro();
+    skipBriefing();
     EXPECT_EQ(world.countWithTag("EnemyRoot"), 11);
     EXPECT_EQ(controller().enemyTotalInThisMission, 11);
     GameObject& sentry = object("VillageSentry");

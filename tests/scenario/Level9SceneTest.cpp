@@ -35,7 +35,7 @@ protected:
 
 TEST_F(Level9SceneTest, OurManSitsInHisCellBehindAHiddenLockAmongTenGuardsAndADog) {
     begin();
-    skipIntro();
+    skipBriefing();
     EXPECT_EQ(world.countWithTag("EnemyRoot"), 11);
     EXPECT_TRUE(world.find("Dog"));
     EXPECT_FALSE(findAny(world, "GuardHouseReinforcement")->activeSelf());
@@ -52,7 +52,7 @@ TEST_F(Level9SceneTest, OurManSitsInHisCellBehindAHiddenLockAmongTenGuardsAndADo
 
 TEST_F(Level9SceneTest, TheShootingPanicsHimButHeStaysInside) {
     begin();
-    skipIntro();
+    skipBriefing();
     shootAtNothing();
     for (int second = 0; second < 6; ++second) {
         run(1.0f);
@@ -64,7 +64,7 @@ TEST_F(Level9SceneTest, TheShootingPanicsHimButHeStaysInside) {
 
 TEST_F(Level9SceneTest, NoVictoryUntilTheLockIsShotThenThePrisonerCameraAndHisWalkOut) {
     begin();
-    skipIntro();
+    skipBriefing();
     removeEveryGuard();
     run(8.0f);
     EXPECT_FALSE(GameController::isMissionComplete) << "the guards' deaths alone do not win here";
@@ -101,7 +101,7 @@ TEST_F(Level9SceneTest, AnIdleSniperIsFoundAndKilledAndOurManStaysLockedIn) {
 
 TEST_F(Level9SceneTest, DustKicksUpRoundTheHideWhileTheFightGoesOn) {
     begin();
-    skipIntro();
+    skipBriefing();
     run(14.0f);
     int near = 0, total = 0;
     for (const auto& o : world.objects()) {

@@ -15,15 +15,7 @@ class MissionScene : public MissionWorld {
 protected:
     MissionScene() : MissionWorld(VELLORIN_CONTENT_DIR) {}
 
-    // Starts the mission as a returning player (the first-play help already done).
-    void begin(const std::string& scene, int armour) {
-        prefs.setString("FirstTime", "False");
-        start(armour, scene);
-    }
-    void skipIntro() {
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
-    }
+    void begin(const std::string& scene, int armour) { startReturning(armour, scene); }
 
     float apart(const std::string& a, const std::string& b) {
         return glm::distance(object(a).transform().position(), object(b).transform().position());

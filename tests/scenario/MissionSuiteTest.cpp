@@ -56,8 +56,7 @@ protected:
         prefs.setInt(prefkeys::GunEquipped, 0);
         scenes.loadNow(GetParam().scene);
         step();
-        play("at 0 tap \"SkipButton\"\n");
-        run(0.5f);
+        skipBriefing();
     }
     // The first shot, into the sky, so it alerts everyone and strikes no one; or at the row's enemy.
     void firstShot() {

@@ -15,13 +15,13 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "WorldSteps.h"
 #include "core/CoreFixture.h"
 #include "core/MissionState.h"
 #include "core/PrefKeys.h"
 #include "engine/input/InputScript.h"
 #include "engine/kit/PlayerMotor.h"
 #include "engine/kit/TouchArea.h"
-#include "WorldSteps.h"
 
 namespace vellorin::testing {
 
@@ -46,6 +46,16 @@ protected:
         prefs.setString(prefkeys::SoundOn, prefkeys::True);
         scenes.loadNow(scene);
         step();
+    }
+    // The same as a returning player: the first-play help already done.
+    void startReturning(int armour, const std::string& scene = "Level1") {
+        prefs.setString(prefkeys::FirstTime, prefkeys::False);
+        start(armour, scene);
+    }
+    // Ends the binocular briefing through its skip button, as a player would.
+    void skipBriefing() {
+        play("at 0 tap \"SkipButton\"\n");
+        run(0.5f);
     }
 
     void step() { world.step(frame); }

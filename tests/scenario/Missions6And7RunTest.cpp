@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "Sanitizers.h"
 #include "app/BinaryRun.h"
 #include "engine/kit/AnalyticsSink.h"
 
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELLORIN_ASAN)
     return true;
 #else
     return false;

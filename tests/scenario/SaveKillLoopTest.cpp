@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Sanitizers.h"
 #include "ads/adsManager.h"
 #include "core/CoreFixture.h"
 #include "core/MissionState.h"
@@ -252,7 +253,7 @@ TEST(SaveKillLoop, KillsDuringMissionsAndPurchasesLoseAtMostTheLastFrame) {
     std::error_code noShm;
     const fs::path base = fs::is_directory("/dev/shm", noShm) ? fs::path("/dev/shm") : fs::temp_directory_path();
     const fs::path dir = base / ("vellorin-kill-loop-" + std::to_string(getpid()));
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELLORIN_ASAN)
     constexpr int trials = 24; // the sanitizers make every frame several times dearer
 #else
     constexpr int trials = 180;

@@ -15,9 +15,12 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "tests/engine/base/FieldContextStub.h"
 
 namespace vellorin {
 namespace {
+
+using test_support::FieldContextStub;
 
 constexpr float frame = 0.125f; // exact in binary, so times add up without rounding
 
@@ -316,22 +319,6 @@ TEST_F(AnimationTest, BrokenPlaybackValuesFromCodeNeverReachThePose) {
     EXPECT_EQ(x(), 2 * frame) << "a clip with a broken weight is left out of the blend";
 }
 
-class RecordingContext : public FieldContext {
-public:
-    explicit RecordingContext(World& w) : world_(w) {}
-    void fail(std::string message) override { failures.push_back(std::move(message)); }
-    GameObject* resolveObject(const nlohmann::json&) override { return nullptr; }
-    Component* resolveComponent(const nlohmann::json&, bool (*)(Component*), std::string_view) override {
-        return nullptr;
-    }
-    bool hasTemplate(std::string_view) override { return false; }
-    World& world() override { return world_; }
-    std::vector<std::string> failures;
-
-private:
-    World& world_;
-};
-
 TEST_F(AnimationTest, SceneFieldsNameClipsAndTheDefaultPlaysWhenTheObjectStarts) {
     AnimationClipLibrary::of(world).add(slide("sway", 0.0f, 1.0f, 1.0f, WrapMode::Loop));
     AnimationClipLibrary::of(world).add(hold("rest", 5.0f));
@@ -340,7 +327,7 @@ TEST_F(AnimationTest, SceneFieldsNameClipsAndTheDefaultPlaysWhenTheObjectStarts)
     GameObject& leaf = world.createObject("Part");
     leaf.transform().setParent(&door.transform());
     Animation& loaded = door.addComponent<Animation>();
-    RecordingContext ctx(world);
+    FieldContextStub ctx(world);
     const TypeInfo& type = loaded.type();
     ASSERT_TRUE(type.field("clips")->decode(loaded, nlohmann::json{"sway", "rest"}, ctx));
     ASSERT_TRUE(type.field("clip")->decode(loaded, "sway", ctx));

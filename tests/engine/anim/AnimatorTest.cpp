@@ -13,9 +13,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "tests/engine/base/FieldContextStub.h"
 
 namespace vellorin {
 namespace {
+
+using test_support::FieldContextStub;
 
 constexpr float frame = 0.125f;
 
@@ -176,26 +179,10 @@ TEST_F(AnimatorTest, EventsFireOnEachPassOfALoopAndWhenANextStateStarts) {
     EXPECT_EQ(beeper.beeps, (std::vector<std::string>{"half", "pulse", "pulse"}));
 }
 
-class NullContext : public FieldContext {
-public:
-    explicit NullContext(World& w) : world_(w) {}
-    void fail(std::string message) override { failures.push_back(std::move(message)); }
-    GameObject* resolveObject(const nlohmann::json&) override { return nullptr; }
-    Component* resolveComponent(const nlohmann::json&, bool (*)(Component*), std::string_view) override {
-        return nullptr;
-    }
-    bool hasTemplate(std::string_view) override { return false; }
-    World& world() override { return world_; }
-    std::vector<std::string> failures;
-
-private:
-    World& world_;
-};
-
 TEST_F(AnimatorTest, StatesComeFromSceneFields) {
     AnimationClipLibrary::of(world).add(slide("fade", 0.0f, 1.0f, 1.0f, WrapMode::Once).clip);
     const FieldInfo& field = *animator->type().field("states");
-    NullContext ctx(world);
+    FieldContextStub ctx(world);
     const nlohmann::json states = nlohmann::json::parse(
         R"([{"name": "MenuSettingBtnFade_Anim", "clip": "fade", "speed": 2, "next": "Rest"}, {"name": "Rest"}])");
     ASSERT_TRUE(field.decode(*animator, states, ctx)) << (ctx.failures.empty() ? "" : ctx.failures[0]);

@@ -13,9 +13,12 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "tests/engine/base/FieldContextStub.h"
 
 namespace vellorin {
 namespace {
+
+using test_support::FieldContextStub;
 
 namespace fs = std::filesystem;
 
@@ -118,23 +121,6 @@ TEST_F(AudioClipLibraryTest, UnresolvedNamesAreReportedOnceWithWhereTheyWereLook
     EXPECT_EQ(error, (root / "broken.wav").string() + ": not a RIFF/WAVE file");
 }
 
-// Collects what a scene loader would be told about a field.
-class FieldProbe : public FieldContext {
-public:
-    explicit FieldProbe(World& world) : world_(world) {}
-    void fail(std::string message) override { failures.push_back(std::move(message)); }
-    GameObject* resolveObject(const nlohmann::json&) override { return nullptr; }
-    Component* resolveComponent(const nlohmann::json&, bool (*)(Component*), std::string_view) override {
-        return nullptr;
-    }
-    bool hasTemplate(std::string_view) override { return false; }
-    World& world() override { return world_; }
-    std::vector<std::string> failures;
-
-private:
-    World& world_;
-};
-
 TEST_F(AudioClipLibraryTest, SceneClipFieldsAreSoundNames) {
     registerAudioTypes(TypeRegistry::global());
     const TypeInfo* type = TypeRegistry::global().find("AudioSource");
@@ -146,7 +132,7 @@ TEST_F(AudioClipLibraryTest, SceneClipFieldsAreSoundNames) {
     GameObject& truck = world.createObject("Truck");
     truck.setActive(false);
     auto& source = truck.addComponent<AudioSource>();
-    FieldProbe probe(world);
+    FieldContextStub probe(world);
     EXPECT_TRUE(field->decode(source, "engine", probe));
     EXPECT_EQ(source.clip, library().get("engine"));
     EXPECT_EQ(field->encoded(source), "engine");

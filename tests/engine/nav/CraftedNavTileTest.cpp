@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -137,6 +138,12 @@ const Craft kCrafts[] = {
     {"PolygonWithoutDetailTriangles",
      [](Tile& t) { t.change<dtPolyDetail>(t.detailMeshes(), [](dtPolyDetail& d) { d.triCount = 0; }); },
      "mark none of its outline"},
+    // Found by the fuzzer: a polygon corner moved onto another vertex left the crowd's ray across the mesh
+    // bouncing between two polygons for ever.
+    {"PolygonItsOwnNeighbour", [](Tile& t) { t.changePoly(0, [](dtPoly& p) { p.neis[0] = 1; }); },
+     "does not share that edge back"},
+    {"PolygonNotConvex", [](Tile& t) { t.changePoly(0, [](dtPoly& p) { std::swap(p.verts[0], p.verts[1]); }); },
+     "polygon 0"},
     {"BoundingLeafPolygonOutOfRange",
      [](Tile& t) { t.change<dtBVNode>(t.bvTree(), [](dtBVNode& n) { n.i = 1 << 20; }); }, "points outside the tile"},
     {"BoundingEscapePastTheEnd",
@@ -223,7 +230,7 @@ TEST(ShippedNavTiles, PassTheLayoutCheck) {
         EXPECT_EQ(navTileProblem(read.mesh->tile), "") << entry.path();
         ++checked;
     }
-    EXPECT_GE(checked, 10u);
+    EXPECT_GE(checked, 9u) << "one for each mission";
 }
 
 } // namespace

@@ -4,24 +4,12 @@
 
 #include "PhysicsProbe.h"
 #include "engine/physics/MeshCollider.h"
+#include "tests/engine/base/FieldContextStub.h"
 
 namespace vellorin::testing {
 namespace {
 
-// Just enough of a scene reader's context for plain values.
-class ValueContext : public FieldContext {
-public:
-    explicit ValueContext(World& world) : world_(world) {}
-    std::vector<std::string> failures;
-    void fail(std::string message) override { failures.push_back(std::move(message)); }
-    GameObject* resolveObject(const nlohmann::json&) override { return nullptr; }
-    Component* resolveComponent(const nlohmann::json&, bool (*)(Component*), std::string_view) override { return nullptr; }
-    bool hasTemplate(std::string_view) override { return false; }
-    World& world() override { return world_; }
-
-private:
-    World& world_;
-};
+using test_support::FieldContextStub;
 
 class PhysicsTypesTest : public PhysicsFixture {
 protected:
@@ -32,7 +20,7 @@ protected:
         const TypeInfo* type = TypeRegistry::global().find(typeName);
         EXPECT_NE(type, nullptr) << typeName;
         Component& c = o.addComponent(*type);
-        ValueContext context(world);
+        FieldContextStub context(world);
         for (const auto& [name, value] : fields.items()) {
             const FieldInfo* field = type->field(name);
             EXPECT_NE(field, nullptr) << typeName << "." << name;

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderTypes.h"
-#include "tests/engine/render/FieldContextStub.h"
+#include "tests/engine/base/FieldContextStub.h"
 
 namespace vellorin {
 namespace {
@@ -27,7 +27,7 @@ protected:
         if (!info) return ADD_FAILURE() << type << " is not registered", false;
         const FieldInfo* f = info->field(field);
         if (!f) return ADD_FAILURE() << type << " has no field " << field, false;
-        GameObject& o = ctx.w.createObject("Thing");
+        GameObject& o = ctx.world().createObject("Thing");
         component = &o.addComponent(*info);
         return f->decode(*component, nlohmann::json::parse(json), ctx);
     }
@@ -46,9 +46,9 @@ TEST_F(RenderTypesTest, EveryDrawingComponentIsRegisteredByName) {
 
 TEST_F(RenderTypesTest, ClearFlagsAndMeshesAreReadByName) {
     Context ctx;
-    ASSERT_TRUE(read("Camera", "clearFlags", R"("depth")", ctx)) << ctx.failure;
+    ASSERT_TRUE(read("Camera", "clearFlags", R"("depth")", ctx)) << ctx.failure();
     EXPECT_EQ(static_cast<Camera*>(component)->clearFlags, CameraClearFlags::Depth);
-    ASSERT_TRUE(read("MeshFilter", "mesh", R"("primitive:capsule")", ctx)) << ctx.failure;
+    ASSERT_TRUE(read("MeshFilter", "mesh", R"("primitive:capsule")", ctx)) << ctx.failure();
     EXPECT_EQ(static_cast<MeshFilter*>(component)->mesh->name, "primitive:capsule");
     ASSERT_TRUE(read("MeshFilter", "mesh", "null", ctx));
     EXPECT_EQ(static_cast<MeshFilter*>(component)->mesh, nullptr);
@@ -71,7 +71,7 @@ TEST_F(RenderTypesTest, BadValuesSayWhatWasExpected) {
     for (const Case& c : cases) {
         Context ctx;
         EXPECT_FALSE(read(c.type, c.field, c.json, ctx)) << c.type << "." << c.field;
-        EXPECT_NE(ctx.failure.find(c.failure), std::string::npos) << ctx.failure;
+        EXPECT_NE(ctx.failure().find(c.failure), std::string::npos) << ctx.failure();
     }
 }
 

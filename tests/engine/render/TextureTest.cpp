@@ -12,7 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/TextureLibrary.h"
-#include "tests/engine/render/FieldContextStub.h"
+#include "tests/engine/base/FieldContextStub.h"
 
 namespace vellorin {
 namespace {
@@ -164,10 +164,11 @@ TEST_F(TextureTest, MaterialsReadFromSceneValuesResolveTheirTexture) {
     Material m;
     ASSERT_TRUE(FieldCodec<Material>::decode(
         nlohmann::json::parse(R"({"color": [1, 0, 0, 0.5], "texture": "bark", "tiling": [4, 2], "unlit": true})"), m, ctx))
-        << ctx.failure;
+        << ctx.failure();
     EXPECT_EQ(m.color, glm::vec4(1, 0, 0, 0.5f));
     EXPECT_TRUE(m.transparent());
-    EXPECT_EQ(m.mainTexture, TextureLibrary::global().load("bark", ctx.failure));
+    std::string loadFailure;
+    EXPECT_EQ(m.mainTexture, TextureLibrary::global().load("bark", loadFailure));
     EXPECT_EQ(m.tiling, glm::vec2(4, 2));
     nlohmann::json out;
     FieldCodec<Material>::encode(m, out);
@@ -185,7 +186,7 @@ TEST_F(TextureTest, MaterialsReadFromSceneValuesResolveTheirTexture) {
         Material untouched;
         untouched.tiling = {9, 9};
         EXPECT_FALSE(FieldCodec<Material>::decode(nlohmann::json::parse(bad.json), untouched, c)) << bad.json;
-        EXPECT_NE(c.failure.find(bad.failure), std::string::npos) << c.failure;
+        EXPECT_NE(c.failure().find(bad.failure), std::string::npos) << c.failure();
         EXPECT_EQ(untouched.tiling, glm::vec2(9, 9)) << "nothing half-read";
     }
 }

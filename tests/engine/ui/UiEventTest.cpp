@@ -8,32 +8,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/GUISkin.h"
+#include "tests/engine/base/FieldContextStub.h"
 
 namespace vellorin::testing {
 namespace {
 
-// Resolves object ids from a fixed table and collects failures, as the scene loader would report them.
-class TestContext : public FieldContext {
-public:
-    explicit TestContext(World& w) : world_(w) {}
-    std::map<std::string, GameObject*> ids;
-    std::vector<std::string> errors;
-
-    void fail(std::string message) override { errors.push_back(std::move(message)); }
-    GameObject* resolveObject(const nlohmann::json& value) override {
-        if (value.is_string() && ids.count(value.get<std::string>())) return ids[value.get<std::string>()];
-        fail("no object with id " + value.dump());
-        return nullptr;
-    }
-    Component* resolveComponent(const nlohmann::json&, bool (*)(Component*), std::string_view) override {
-        return nullptr;
-    }
-    bool hasTemplate(std::string_view) override { return false; }
-    World& world() override { return world_; }
-
-private:
-    World& world_;
-};
+using test_support::FieldContextStub;
 
 class UiEventTest : public UiFixture {
 protected:
@@ -50,7 +30,7 @@ protected:
     GameObject& source;
     Receiver* first;
     Receiver* second;
-    TestContext context{world};
+    FieldContextStub context{world};
 };
 
 TEST_F(UiEventTest, ACallWithoutAComponentReachesEveryComponentWithTheOperation) {
@@ -96,7 +76,7 @@ TEST_F(UiEventTest, ContentBindsAButtonToAnOperationOfAnObjectsComponent) {
     ASSERT_TRUE(decode(b, "onClick",
                        R"([{"target": "gc", "component": "Receiver", "operation": "Named", "argument": "pause"},
                            {"targetName": "GameController", "operation": "Clicked"}])"))
-        << context.errors.front();
+        << context.failures.front();
     b.onClick.Invoke(source, "onClick");
     EXPECT_EQ(first->names, (std::vector<std::string>{"pause"}));
     EXPECT_EQ(second->clicks, 1);
@@ -120,8 +100,8 @@ TEST_P(UiEventErrors, AreReportedAndLeaveTheFieldAlone) {
     Button& b = source.addComponent<Button>();
     b.onClick.calls.push_back(callTo(target, "Clicked"));
     EXPECT_FALSE(decode(b, "onClick", GetParam().json));
-    ASSERT_FALSE(context.errors.empty());
-    EXPECT_EQ(context.errors.front(), GetParam().error);
+    ASSERT_FALSE(context.failures.empty());
+    EXPECT_EQ(context.failures.front(), GetParam().error);
     EXPECT_EQ(b.onClick.calls.size(), 1u);
 }
 
@@ -147,7 +127,7 @@ TEST_F(UiEventTest, SlidersAndTextsReadTheirFieldsFromContent) {
     EXPECT_EQ(s.direction, Slider::Direction::BottomToTop);
     EXPECT_FLOAT_EQ(s.value(), 5.0f);
     EXPECT_FALSE(decode(s, "direction", R"("Upwards")"));
-    EXPECT_EQ(context.errors.back(), "expected one of LeftToRight, RightToLeft, BottomToTop, TopToBottom");
+    EXPECT_EQ(context.failures.back(), "expected one of LeftToRight, RightToLeft, BottomToTop, TopToBottom");
 
     Text& t = o.addComponent<Text>();
     ASSERT_TRUE(decode(t, "alignment", R"("MiddleCenter")"));
@@ -158,7 +138,7 @@ TEST_F(UiEventTest, SlidersAndTextsReadTheirFieldsFromContent) {
 
 TEST_F(UiEventTest, SkinsReadFromContentKeepTheBuiltInLooksTheyDoNotMention) {
     GUISkin skin;
-    TestContext ctx(world);
+    FieldContextStub ctx(world);
     const char* content = R"({"button": {"fontSize": 20, "normal": {"background": "ui/btn"}},
         "customStyles": [{"alignment": "LowerRight", "active": {"textColor": [1, 0, 0, 1]}}]})";
     ASSERT_TRUE(FieldCodec<GUISkin>::decode(nlohmann::json::parse(content), skin, ctx));
@@ -171,7 +151,7 @@ TEST_F(UiEventTest, SkinsReadFromContentKeepTheBuiltInLooksTheyDoNotMention) {
 
     EXPECT_FALSE(
         FieldCodec<GUISkin>::decode(nlohmann::json::parse(R"({"button": {"normal": {"colour": 1}}})"), skin, ctx));
-    EXPECT_EQ(ctx.errors.back(), "button: normal: unknown setting \"colour\"");
+    EXPECT_EQ(ctx.failures.back(), "button: normal: unknown setting \"colour\"");
     EXPECT_EQ(skin.button.fontSize, 20) << "a skin that fails to read is left as it was";
 }
 

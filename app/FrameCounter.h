@@ -1,0 +1,33 @@
+// The `--fps` read-out: frames per second and the mean frame time over the last half second, in a small dark
+// box in the bottom-right corner of the window. It changes twice a second, so it stays readable and costs
+// nothing to lay out the frames in between.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Screen.h"
+#include "engine/ui/DrawList.h"
+
+namespace vellorin {
+
+class FontMetrics;
+
+class FrameCounter {
+public:
+    static constexpr double window = 0.5; // seconds a reading covers
+
+    // Notes a frame that ended at `now` (seconds of real time); true when the reading changed.
+    bool frameEnded(double now);
+    // "fps 58.8  17.0 ms" once a reading is there, empty before.
+    const std::string& reading() const { return reading_; }
+    // The reading in its box, placed for `screen`; empty while there is no reading.
+    DrawList drawList(const Screen& screen, const FontMetrics& metrics) const;
+
+private:
+    bool started_ = false;
+    double windowStart_ = 0.0;
+    int frames_ = 0;
+    std::string reading_;
+};
+
+} // namespace vellorin
