@@ -57,8 +57,6 @@ std::unique_ptr<VirtualDisplay> ensureDisplay(std::ostream& err) {
     return display;
 }
 
-double passSeconds(GlPassTimes& times, GlPass pass) { return times.seconds(pass); }
-
 // Through the scope when the mission's HUD says the slider has entered it.
 bool scoped(const World& world) {
     const ImpFunctions* hud = world.findObjectOfType<ImpFunctions>();
@@ -108,12 +106,12 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
     Row open{scene, {}}, scope{scene + " (scoped)", {}};
     for (int i = 0; i < frameCount && !watch.decided(); ++i) {
         double before[passCount];
-        for (std::size_t p = 0; p < passCount; ++p) before[p] = passSeconds(times, passes[p]);
+        for (std::size_t p = 0; p < passCount; ++p) before[p] = times.seconds(passes[p]);
         const auto start = Clock::now();
         world.step(frameSeconds);
         Frame f;
         f.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        for (std::size_t p = 0; p < passCount; ++p) f.pass[p] = (passSeconds(times, passes[p]) - before[p]) * 1000.0;
+        for (std::size_t p = 0; p < passCount; ++p) f.pass[p] = (times.seconds(passes[p]) - before[p]) * 1000.0;
         (scoped(world) ? scope : open).frames.push_back(f);
     }
     print(out, open);

@@ -35,10 +35,10 @@ protected:
 
 TEST_F(PhysicsTypesTest, EveryTypeIsRegisteredWithItsSceneFields) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected{
-        {"BoxCollider", {"isTrigger", "center", "size"}},
-        {"SphereCollider", {"isTrigger", "center", "radius"}},
-        {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},
-        {"MeshCollider", {"isTrigger", "vertices", "indices"}},
+        {"BoxCollider", {"isTrigger", "walkable", "center", "size"}},
+        {"SphereCollider", {"isTrigger", "walkable", "center", "radius"}},
+        {"CapsuleCollider", {"isTrigger", "walkable", "center", "radius", "height", "direction"}},
+        {"MeshCollider", {"isTrigger", "walkable", "vertices", "indices"}},
         {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic"}}};
     for (const auto& [typeName, fields] : expected) {
         const TypeInfo* type = TypeRegistry::global().find(typeName);
