@@ -34,9 +34,11 @@ test-release: build
 	@scripts/timed "release tests" ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
 	@scripts/timed "shuffled, one process" $(RELEASE)/tests/vellorin_tests --gtest_shuffle --gtest_brief=1
 
-# After the sanitizer tests, each fuzz target runs FUZZ_SECONDS on its corpus.
+# The sanitizer tests as JOBS processes that share the tests out (scripts/sharded-tests); one test alone:
+# `ctest --test-dir build/asan -R NAME --output-on-failure`. After them, each fuzz target runs FUZZ_SECONDS on its
+# corpus.
 test-asan: build-asan
-	@scripts/timed "sanitizer tests" ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
+	@scripts/timed "sanitizer tests" scripts/sharded-tests $(ASAN)/tests/vellorin_tests $(JOBS)
 	@scripts/timed "fuzz" scripts/fuzz $(FUZZ_SECONDS)
 
 test: test-release test-asan

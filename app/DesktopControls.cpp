@@ -425,13 +425,15 @@ int layerOf(const GameObject& object) {
     return 0;
 }
 
-// The buttons of the topmost canvas that has any: a screen opened over another takes the focus to itself.
+// The buttons and sliders of the topmost canvas that has any: a screen opened over another takes the focus to
+// itself.
 std::vector<Target> focusTargets(World& world) {
     std::vector<Target> targets;
     UiSystem& ui = UiSystem::of(world);
     for (const auto& object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
-        auto* button = object->getComponent<Button>();
+        Selectable* button = object->getComponent<Button>();
+        if (!button) button = object->getComponent<Slider>();
         if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
         if (const auto rect = ui.guiRect(*object); rect && rect->width > 0 && rect->height > 0)
             targets.push_back({button, rect->center(), layerOf(*object)});
@@ -449,9 +451,15 @@ std::vector<Target> focusTargets(World& world) {
 // The next button in the pushed direction, the one nearest along it and least off to the side; with no focus
 // yet, the top one (leftmost of a row).
 void DesktopControls::moveFocus(int direction) {
+    Selectable* current = focus_.get();
+    // Left and right on a focused slider move its value, a tenth of its range (or one whole step) a push.
+    if (auto* slider = dynamic_cast<Slider*>(current); slider && slider->isActiveAndEnabled() && (direction == Left || direction == Right)) {
+        const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10.0f;
+        slider->setValue(slider->value() + (direction == Right ? step : -step));
+        return;
+    }
     const std::vector<Target> targets = focusTargets(world_);
     if (targets.empty()) return;
-    Selectable* current = focus_.get();
     const auto here = std::find_if(targets.begin(), targets.end(), [current](const Target& t) { return t.button == current; });
     const Target* next = nullptr;
     if (here == targets.end()) {

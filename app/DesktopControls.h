@@ -11,8 +11,8 @@
 // the HUD's zoom slider; the side moves, the health kit and pause are read by the game from their buttons.
 // The wheel moves the zoom slider a step per notch. Real touches are touches; fingers get small ids.
 // A game controller aims with its right stick, fires and scopes with its triggers, steps the zoom with its
-// shoulders and moves, heals and pauses with its buttons; in menus it moves a focus between the buttons,
-// A presses the focused one and B is the back key.
+// shoulders and moves, heals and pauses with its buttons; in menus it moves a focus between the buttons and
+// sliders, A presses the focused button, left and right move a focused slider, and B is the back key.
 // Points are screen pixels, origin bottom left. Actions are made at the next input sampling, inside the frame.
 #pragma once
 

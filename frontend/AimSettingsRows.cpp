@@ -14,47 +14,57 @@
 namespace vellorin {
 namespace {
 
-constexpr float captionWidth = 150.0f;
-constexpr float stepWidth = 44.0f;
-constexpr float valueWidth = 80.0f;
-constexpr int captionSize = 22;
+constexpr float stepWidth = 56.0f;
+constexpr float valueWidth = 90.0f;
+constexpr int stepSize = 28;
 
 std::string percent(int value) { return std::to_string(value) + "%"; }
 
 } // namespace
 
 void AimSettingsRows::describe(Describe<AimSettingsRows>& d) {
-    d.field<&AimSettingsRows::controlsButton>("controlsButton").op<&AimSettingsRows::openControls>("openControls");
+    d.field<&AimSettingsRows::rowWidth>("rowWidth")
+        .field<&AimSettingsRows::rowHeight>("rowHeight")
+        .field<&AimSettingsRows::fontSize>("fontSize")
+        .field<&AimSettingsRows::speedAt>("speedAt")
+        .field<&AimSettingsRows::scopedAt>("scopedAt")
+        .field<&AimSettingsRows::invertAt>("invertAt")
+        .field<&AimSettingsRows::controlsButton>("controlsButton")
+        .field<&AimSettingsRows::controlsAt>("controlsAt")
+        .field<&AimSettingsRows::controlsWidth>("controlsWidth")
+        .op<&AimSettingsRows::openControls>("openControls");
 }
 
 void AimSettingsRows::Start() {
     using namespace widgets;
-    buildSpeedRow(1.5f * rowHeight, "AIM SPEED", false);
-    buildSpeedRow(0.5f * rowHeight, "SCOPED AIM", true);
-    GameObject& row = panel(gameObject(), "InvertAimRow", {0.0f, -0.5f * rowHeight}, {rowWidth, rowHeight - 8.0f}, buttonColour);
-    label(row, "InvertAimCaption", {-rowWidth / 2 + 16 + captionWidth / 2, 0.0f}, {captionWidth, rowHeight - 8.0f},
-          "INVERT AIM", captionSize);
-    invert_ = Ref<Text>(&button(row, "InvertAimSwitch", {rowWidth / 2 - 80.0f, 0.0f}, {130.0f, rowHeight - 18.0f}, "",
-                                [this] { toggleInvert(); }, captionSize));
+    const float height = rowHeight - 8.0f;
+    const float captionWidth = rowWidth - 2 * stepWidth - valueWidth - 40.0f;
+    buildSpeedRow(speedAt, "AIM SPEED", false);
+    buildSpeedRow(scopedAt, "SCOPED AIM", true);
+    GameObject& row = panel(gameObject(), "InvertAimRow", invertAt, {rowWidth, height}, buttonColour);
+    label(row, "InvertAimCaption", {-rowWidth / 2 + 16 + captionWidth / 2, 0.0f}, {captionWidth, height}, "INVERT AIM", fontSize);
+    invert_ = Ref<Text>(&button(row, "InvertAimSwitch", {rowWidth / 2 - 80.0f, 0.0f}, {130.0f, height - 10.0f}, "",
+                                [this] { toggleInvert(); }, fontSize));
     if (controlsButton)
-        button(gameObject(), "ControlsButton", {0.0f, -1.5f * rowHeight}, {rowWidth, rowHeight - 8.0f}, "CONTROLS",
-               [this] { openControls(); }, 28);
+        button(gameObject(), "ControlsButton", controlsAt, {controlsWidth > 0.0f ? controlsWidth : rowWidth, height},
+               "CONTROLS", [this] { openControls(); }, fontSize);
     refresh();
 }
 
-void AimSettingsRows::buildSpeedRow(float y, const char* caption, bool scoped) {
+void AimSettingsRows::buildSpeedRow(glm::vec2 at, const char* caption, bool scoped) {
     using namespace widgets;
     const std::string name = scoped ? "ScopedAimSpeed" : "AimSpeed";
-    GameObject& row = panel(gameObject(), name + "Row", {0.0f, y}, {rowWidth, rowHeight - 8.0f}, buttonColour);
-    label(row, name + "Caption", {-rowWidth / 2 + 16 + captionWidth / 2, 0.0f}, {captionWidth, rowHeight - 8.0f}, caption,
-          captionSize);
+    const float height = rowHeight - 8.0f;
+    const float captionWidth = rowWidth - 2 * stepWidth - valueWidth - 40.0f;
+    GameObject& row = panel(gameObject(), name + "Row", at, {rowWidth, height}, buttonColour);
+    label(row, name + "Caption", {-rowWidth / 2 + 16 + captionWidth / 2, 0.0f}, {captionWidth, height}, caption, fontSize);
     const float right = rowWidth / 2 - 12.0f;
-    button(row, name + "Faster", {right - stepWidth / 2, 0.0f}, {stepWidth, rowHeight - 18.0f}, "+",
-           [this, scoped] { faster(scoped); }, 28);
-    Text& value = label(row, name + "Value", {right - stepWidth - valueWidth / 2, 0.0f}, {valueWidth, rowHeight - 8.0f}, "",
-                        captionSize, TextAnchor::MiddleCenter);
-    button(row, name + "Slower", {right - stepWidth - valueWidth - stepWidth / 2, 0.0f}, {stepWidth, rowHeight - 18.0f}, "-",
-           [this, scoped] { slower(scoped); }, 28);
+    button(row, name + "Faster", {right - stepWidth / 2, 0.0f}, {stepWidth, height - 10.0f}, "+",
+           [this, scoped] { faster(scoped); }, stepSize);
+    Text& value = label(row, name + "Value", {right - stepWidth - valueWidth / 2, 0.0f}, {valueWidth, height}, "", fontSize,
+                        TextAnchor::MiddleCenter);
+    button(row, name + "Slower", {right - stepWidth - valueWidth - stepWidth / 2, 0.0f}, {stepWidth, height - 10.0f}, "-",
+           [this, scoped] { slower(scoped); }, stepSize);
     (scoped ? scopedSpeed_ : speed_) = Ref<Text>(&value);
 }
 

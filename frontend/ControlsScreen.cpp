@@ -81,8 +81,9 @@ void ControlsScreen::buildMouseAndPad(GameObject& panel) {
     using namespace widgets;
     label(panel, "MouseHeader", {columnX, 250.0f}, {keyRowWidth, 44.0f}, "MOUSE", 30, TextAnchor::MiddleLeft, accentColour);
     label(panel, "MouseText", {columnX, 178.0f}, {keyRowWidth, 100.0f}, mouseText, 18, TextAnchor::UpperLeft, quietColour);
-    GameObject& rows = element(panel, "ControlsAimRows", {columnX - (keyRowWidth - AimSettingsRows::rowWidth) / 2, 20.0f}, {AimSettingsRows::rowWidth, 4 * AimSettingsRows::rowHeight});
-    rows.addComponent<AimSettingsRows>().controlsButton = false;
+    auto& rows = element(panel, "ControlsAimRows", {columnX, 20.0f}, {keyRowWidth, 200.0f}).addComponent<AimSettingsRows>();
+    rows.controlsButton = false;
+    rows.rowWidth = keyRowWidth;
     label(panel, "PadHeader", {columnX, -78.0f}, {keyRowWidth, 44.0f}, "GAMEPAD", 30, TextAnchor::MiddleLeft, accentColour);
     padStatus_ = Ref<Text>(&label(panel, "PadStatus", {columnX, -114.0f}, {keyRowWidth, 30.0f}, "", 20));
     label(panel, "PadText", {columnX, -196.0f}, {keyRowWidth, 120.0f}, padText, 18, TextAnchor::UpperLeft, quietColour);

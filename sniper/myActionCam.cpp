@@ -25,15 +25,16 @@ std::string shortNumber(float value) {
     return text;
 }
 
-// Halfway between the part the shot was aimed at (a head) and the feet of the figure it belongs to (where
-// the figure's root, tagged "EnemyRoot", stands): the whole body stays in view as it falls. A part of no such
-// figure is watched a little below, where a body would be under a head.
-glm::vec3 victimMiddle(GameObject& aimed) {
-    const glm::vec3 part = aimed.transform().position();
+// The feet of the figure the aimed part belongs to (where its root, tagged "EnemyRoot", stands), or below
+// a part of no such figure, where feet would be under a head.
+glm::vec3 feetOf(GameObject& aimed) {
     for (const Transform* t = &aimed.transform(); t; t = t->parent())
-        if (t->gameObject().compareTag(tags::EnemyRoot)) return (part + t->position()) * 0.5f;
-    return aimed.compareTag(tags::EnemyHead) ? part - glm::vec3(0.0f, 0.8f, 0.0f) : part;
+        if (t->gameObject().compareTag(tags::EnemyRoot)) return t->position();
+    return aimed.transform().position() - glm::vec3(0.0f, aimed.compareTag(tags::EnemyHead) ? 1.6f : 0.0f, 0.0f);
 }
+
+// How high above the feet the camera looks at a figure that stands, and at the body it leaves on the ground.
+constexpr float standingMiddle = 0.85f, lyingBody = 0.25f;
 
 } // namespace
 
@@ -67,6 +68,12 @@ void myActionCam::Update() {
     if (startBool) transform().translate(transform().forward() * (showSpeed * world().time().deltaTime));
     refreshDistance();
     if (!once && distance <= closeUpDistance) closeUp();
+    if (once && !enemy && victimFeet_) watchTheBody();
+}
+
+void myActionCam::watchTheBody() {
+    if (auto* lookAt = getComponent<smoothlookAtCS>()) lookAt->watch(*victimFeet_ + glm::vec3(0.0f, lyingBody, 0.0f));
+    victimFeet_.reset();
 }
 
 // A target that is gone leaves the last distance measured.
@@ -80,7 +87,10 @@ void myActionCam::closeUp() {
     if (auto* animation = getComponent<Animation>()) animation->setEnabled(false);
     // The camera stays where it is and watches; the bullet flies on without it.
     transform().detach();
-    if (auto* lookAt = getComponent<smoothlookAtCS>(); lookAt && enemy) lookAt->watch(victimMiddle(*enemy));
+    if (auto* lookAt = getComponent<smoothlookAtCS>(); lookAt && enemy) {
+        victimFeet_ = feetOf(*enemy);
+        lookAt->watch(*victimFeet_ + glm::vec3(0.0f, standingMiddle, 0.0f));
+    }
     timescaleFunc1();
     once = true;
 }

@@ -14,6 +14,10 @@
 // CameraAfterHitObject.
 #pragma once
 
+#include <optional>
+
+#include <glm/vec3.hpp>
+
 #include <vector>
 
 #include "engine/base/Component.h"
@@ -59,6 +63,9 @@ private:
     void setTime(float timeScale, float physicsStep);
 
     bool recorded_ = false; // CameraActive has taken the cameras' states
+    // Where the victim stood: once the figure is gone its body lies there, and the camera watches it.
+    std::optional<glm::vec3> victimFeet_;
+    void watchTheBody();
 };
 
 } // namespace vellorin

@@ -38,7 +38,8 @@ void smoothlookAtCS::turnTowards(const glm::vec3& point, float share) {
     const float length = glm::length(toPoint);
     if (!std::isfinite(length) || length <= 0.0f) return; // on top of it: no way to face
     if (!std::isfinite(share)) return;
-    transform().setRotation(glm::slerp(transform().rotation(), lookRotation(toPoint / length), std::clamp(share, 0.0f, 1.0f)));
+    const glm::quat facing = lookRotation(toPoint / length);
+    transform().setRotation(glm::slerp(transform().rotation(), facing, std::clamp(share, 0.0f, 1.0f)));
 }
 
 } // namespace vellorin

@@ -1,8 +1,9 @@
 // Turns the bullet camera toward its target after everything else has moved in the frame: straight at it,
 // or smoothly, a share of frame time × damping of the way each frame. The hit receiver sets the target (the
 // struck figure); two seconds after the camera first runs the target is let go. Once the camera has left the
-// bullet it is given the victim's middle to watch: with no target left it turns there in real time, so the
-// kill stays framed while the figure falls instead of the view resting on whatever lay behind the head.
+// bullet it is given the victim's middle to watch, then the body he leaves: with no target left it turns there
+// in real time, so the kill stays framed while the figure falls instead of the view resting on whatever lay
+// behind the head.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
-// Runs of the binary that play whole missions one after another belong to the release suite: under the
-// sanitizers each would take many minutes. The sanitizer suite keeps the short in-process mission tests.
+// Runs of the binary that play whole missions belong to the release suite: under the sanitizers each would take
+// minutes. So do the longest in-process runs of a mission whose kind of run (won, lost) the sanitizer suite
+// already plays through on another test; it keeps every test under 20 s.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -41,23 +41,6 @@ std::array<glm::vec3, 8> viewSlice(const CameraDraw& draw, float reach) {
     return corners;
 }
 
-// Outside the light's box when all eight corners of the caster's bounds lie beyond one of its sides.
-bool outsideLight(const Bounds& local, const glm::mat4& modelToLight) {
-    int beyond[6] = {};
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec4 p{corner & 1 ? local.max.x : local.min.x, corner & 2 ? local.max.y : local.min.y,
-                          corner & 4 ? local.max.z : local.min.z, 1.0f};
-        const glm::vec4 c = modelToLight * p;
-        beyond[0] += c.x < -c.w;
-        beyond[1] += c.x > c.w;
-        beyond[2] += c.y < -c.w;
-        beyond[3] += c.y > c.w;
-        beyond[4] += c.z < -c.w;
-        beyond[5] += c.z > c.w;
-    }
-    return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
-}
-
 } // namespace
 
 GlShadowMap::GlShadowMap(int size) : program_("shadow depth", shaders::depthVertex, shaders::depthFragment) {
@@ -126,7 +109,7 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
     program_.set("uLightViewProjection", lightViewProjection_);
     glFrontFace(GL_CW); // the engine's meshes wind clockwise seen from outside
     for (const DrawItem& item : draw.items) {
-        if (item.material->transparent() || outsideLight(item.mesh->bounds, lightViewProjection_ * item.model)) continue;
+        if (item.material->transparent() || item.mesh->bounds.outsideClip(lightViewProjection_ * item.model)) continue;
         const GlMesh* mesh = meshes.of(*item.renderer, *item.mesh);
         if (!mesh) continue;
         // Ground shadows itself with its slopes that face away from the light: those that face it lie on top,

@@ -18,6 +18,21 @@ Bounds Bounds::transformed(const glm::mat4& transform) const {
     return out;
 }
 
+bool Bounds::outsideClip(const glm::mat4& toClip) const {
+    int beyond[6] = {};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 c = toClip * glm::vec4(corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y,
+                                                corner & 4 ? max.z : min.z, 1.0f);
+        beyond[0] += c.x < -c.w;
+        beyond[1] += c.x > c.w;
+        beyond[2] += c.y < -c.w;
+        beyond[3] += c.y > c.w;
+        beyond[4] += c.z < -c.w;
+        beyond[5] += c.z > c.w;
+    }
+    return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
+}
+
 void Mesh::recalculateBounds() {
     bounds = {};
     if (positions.empty()) return;

@@ -22,6 +22,8 @@ struct Bounds {
     glm::vec3 size() const { return max - min; }
     // The box around this one after `transform` (exact for the corners, so loose under rotation).
     Bounds transformed(const glm::mat4& transform) const;
+    // True when `toClip` puts all eight corners beyond one clip plane: nothing of the box can be seen through it.
+    bool outsideClip(const glm::mat4& toClip) const;
 };
 
 struct Mesh {

@@ -121,7 +121,8 @@ std::shared_ptr<Texture2D> holesTexture(int width, int height, const glm::vec4& 
     return fill(width, height, [&](int x, int y) {
         const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
         float open = 0.0f;
-        for (const Hole& h : holes) open = std::max(open, glm::clamp((h.radius - glm::distance(p, h.centre)) / soft, 0.0f, 1.0f));
+        for (const Hole& h : holes)
+            open = std::max(open, glm::clamp((h.radius - glm::distance(p, h.centre)) / soft, 0.0f, 1.0f));
         return glm::vec4(glm::vec3(color), color.a * (1.0f - open));
     });
 }

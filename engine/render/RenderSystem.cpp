@@ -29,22 +29,6 @@ void removeFrom(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return !r || r == &item; });
 }
 
-// Outside when all eight corners lie beyond one clip plane.
-bool outsideView(const Bounds& b, const glm::mat4& viewProjection) {
-    int beyond[6] = {};
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec4 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z, 1.0f};
-        const glm::vec4 c = viewProjection * p;
-        beyond[0] += c.x < -c.w;
-        beyond[1] += c.x > c.w;
-        beyond[2] += c.y < -c.w;
-        beyond[3] += c.y > c.w;
-        beyond[4] += c.z < -c.w;
-        beyond[5] += c.z > c.w;
-    }
-    return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
-}
-
 CameraEffects effectsOf(const Camera& camera) {
     CameraEffects e;
     if (const auto* nv = camera.getComponent<NightVision>(); nv && nv->enabled()) {
@@ -162,7 +146,7 @@ void RenderSystem::collectItems(const glm::mat4& view, const glm::mat4& viewProj
         if (!mesh || mesh->indices.empty()) continue;
         const glm::mat4& model = r->transform().localToWorld();
         const Bounds world = mesh->bounds.transformed(model);
-        if (outsideView(world, viewProjection)) continue;
+        if (world.outsideClip(viewProjection)) continue;
         items_.push_back({r.get(), mesh, &r->material, model, (view * glm::vec4(world.center(), 1.0f)).z});
     }
     auto firstSeeThrough = std::stable_partition(items_.begin(), items_.end(),

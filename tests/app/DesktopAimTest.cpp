@@ -286,6 +286,34 @@ TEST_F(PadMenuTest, TheDpadMovesTheFocusAndAPressesTheFocusedButton) {
         << "the focused button has a frame drawn round it";
 }
 
+TEST_F(PadMenuTest, LeftAndRightMoveAFocusedSlider) {
+    GameObject& object = world.createObject("Volume");
+    object.transform().setParent(&world.find("Canvas")->transform(), false);
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchoredPosition = {0, -250};
+    rect.sizeDelta = {300, 40};
+    auto& volume = object.addComponent<Slider>();
+    volume.setValue(0.5f);
+    step();
+    for (int i = 0; i < 3; ++i) {
+        controls.padButton(1, PadButton::DpadDown, true);
+        step();
+        controls.padButton(1, PadButton::DpadDown, false);
+    }
+    ASSERT_EQ(controls.padFocus(), &volume);
+    controls.padButton(1, PadButton::DpadRight, true);
+    step();
+    EXPECT_FLOAT_EQ(volume.value(), 0.6f);
+    controls.padButton(1, PadButton::DpadRight, false);
+    controls.padButton(1, PadButton::DpadLeft, true);
+    step();
+    controls.padButton(1, PadButton::DpadLeft, false);
+    controls.padButton(1, PadButton::DpadLeft, true);
+    step();
+    EXPECT_FLOAT_EQ(volume.value(), 0.4f);
+    EXPECT_EQ(controls.padFocus(), &volume) << "the focus stays on the slider";
+}
+
 TEST_F(PadMenuTest, AScreenOpenedOverAnotherTakesTheFocus) {
     GameObject& overlay = world.createObject("Overlay");
     overlay.addComponent<Canvas>().sortingOrder = 5;

@@ -233,6 +233,31 @@ TEST_F(DesktopMission, AGameControllerAloneWinsTheFirstMission) {
     EXPECT_EQ(prefs.getString(prefkeys::levelClear(1)), "true");
 }
 
+TEST_F(DesktopMission, AnAimSpeedChangedInThePauseMenuAppliesAsPlayResumes) {
+    begin("Level1", 0);
+    skipBriefing();
+    step();
+    const auto turnFor = [this](int pixels) {
+        const float before = motor().yaw();
+        moveMouse({static_cast<float>(pixels), 0.0f});
+        step();
+        return std::remainder(motor().yaw() - before, 360.0f);
+    };
+    const float normal = turnFor(40);
+    ASSERT_GT(normal, 0.0f);
+    key(SDL_SCANCODE_ESCAPE, true), step(), key(SDL_SCANCODE_ESCAPE, false), step();
+    ASSERT_TRUE(GameController::isPause);
+    step();
+    click(SDL_BUTTON_LEFT, *UiSystem::of(world).locate("Controls Button"));
+    run(0.1f);
+    for (int i = 0; i < 10; ++i) click(SDL_BUTTON_LEFT, *UiSystem::of(world).locate("AimSpeedFaster")), step();
+    EXPECT_EQ(prefs.getInt(prefkeys::AimSensitivity), 200);
+    for (int i = 0; i < 2; ++i) key(SDL_SCANCODE_ESCAPE, true), step(), key(SDL_SCANCODE_ESCAPE, false), run(0.1f);
+    ASSERT_FALSE(GameController::isPause);
+    step();
+    EXPECT_NEAR(turnFor(40), 2.0f * normal, 1e-3f);
+}
+
 TEST_F(DesktopMission, ThePauseMenuAndTheControlsScreenWorkWithAController) {
     begin("Level1", 0);
     skipBriefing();

@@ -53,6 +53,11 @@ public:
             for (int x = x0; x < x1; ++x) sum += glm::dvec3(at(x, y));
         return sum / static_cast<double>((x1 - x0) * (y1 - y0));
     }
+    // The mean grey level of a rectangle.
+    double level(int x0, int y0, int x1, int y1) const {
+        const glm::dvec3 c = mean(x0, y0, x1, y1);
+        return (c.r + c.g + c.b) / 3.0;
+    }
 
 private:
     std::shared_ptr<Texture2D> t_;
@@ -175,7 +180,7 @@ TEST_F(ScreenshotTest, ASaveThatCannotBeWrittenIsSaidOnceAcrossTheTop) {
     EXPECT_GT(strip.r, strip.b + 40) << "a red strip over the blue sky";
 }
 
-TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiersAndEndsOnTheVictoryMenu) {
+TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiers) {
     auto level = shoot(mission, "Level1", "0.5", false);
     if (!level) GTEST_SKIP() << skipped;
     const auto ground = [](glm::ivec3 c) { return c.r > c.b + 20; };
@@ -185,9 +190,13 @@ TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiersAndEndsOnTheVictoryMenu) {
     auto looking = shoot(mission, "Level1", "0.5", true);
     ASSERT_TRUE(looking);
     EXPECT_GT(looking->count(515, 130, 535, 200, ground), strip * 9 / 10) << "ground there once the bot looks down";
+}
 
+// The bot's whole mission drawn to its end.
+TEST_F(ScreenshotTest, TheBotEndsTheMissionOnTheVictoryMenu) {
+    VELLORIN_RELEASE_SUITE_ONLY();
     auto won = shoot(mission, "Level1", "8", true);
-    ASSERT_TRUE(won);
+    if (!won) GTEST_SKIP() << skipped;
     const int total = won->width() * won->height();
     EXPECT_GT(won->count(black), total * 8 / 10) << "the player is switched off behind the menu";
     EXPECT_GT(won->count(115, 200, 155, 222, grey), 10) << "the total, \" 390\", in the menu's figures";
@@ -198,15 +207,11 @@ TEST_F(ScreenshotTest, TheBotLooksDownOntoTheSoldiersAndEndsOnTheVictoryMenu) {
 TEST_F(ScreenshotTest, TheSunLightsFacesTowardsItAndWallsCastShadows) {
     auto shot = shoot(desktop, "Lighting", "0.05", false, "320x180");
     if (!shot) GTEST_SKIP() << skipped;
-    const auto level = [&](int x0, int y0, int x1, int y1) {
-        const glm::dvec3 c = shot->mean(x0, y0, x1, y1);
-        return (c.r + c.g + c.b) / 3.0;
-    };
-    const double shadow = level(120, 80, 165, 170), lit = level(190, 80, 220, 170);
+    const double shadow = shot->level(120, 80, 165, 170), lit = shot->level(190, 80, 220, 170);
     EXPECT_GT(lit, 200) << "white ground in the sun";
     EXPECT_LT(shadow, 0.6 * lit) << "the wall's shadow";
-    EXPECT_GT(level(60, 80, 100, 170), 200) << "nothing shades the ground on the sun's side";
-    EXPECT_GT(level(228, 28, 246, 44), 1.4 * level(256, 28, 270, 44)) << "the ball's sunny side";
+    EXPECT_GT(shot->level(60, 80, 100, 170), 200) << "nothing shades the ground on the sun's side";
+    EXPECT_GT(shot->level(228, 28, 246, 44), 1.4 * shot->level(256, 28, 270, 44)) << "the ball's sunny side";
 }
 
 // Red fog from 50 to 200 units: a white box 10 units away stays white, one 300 away is all fog.
@@ -299,11 +304,7 @@ TEST_P(ShadowSettingScreenshot, TheWallsShadowFollowsTheSetting) {
     Prefs(dir / "data" / "prefs.db").setString("Shadows", GetParam().stored);
     auto shot = shoot(desktop, "Lighting", "0.05", false, "320x180");
     if (!shot) GTEST_SKIP() << skipped;
-    const auto level = [&](int x0, int y0, int x1, int y1) {
-        const glm::dvec3 c = shot->mean(x0, y0, x1, y1);
-        return (c.r + c.g + c.b) / 3.0;
-    };
-    const double shadow = level(120, 80, 165, 170), lit = level(190, 80, 220, 170);
+    const double shadow = shot->level(120, 80, 165, 170), lit = shot->level(190, 80, 220, 170);
     EXPECT_GT(lit, 200);
     if (GetParam().shaded) EXPECT_LT(shadow, 0.6 * lit);
     else EXPECT_GT(shadow, 0.95 * lit) << "no shadow at all";

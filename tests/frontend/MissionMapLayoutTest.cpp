@@ -84,7 +84,8 @@ protected:
         if (graphic && graphic->enabled())
             if (const auto rect = UiSystem::of(world).guiRect(element); rect && overlap(*rect, marker))
                 found.push_back(element.name() + " " + describe(*rect));
-        for (const Transform* child : element.transform().children()) collectCovering(child->gameObject(), marker, found);
+        for (const Transform* child : element.transform().children())
+            collectCovering(child->gameObject(), marker, found);
     }
 };
 

@@ -4,6 +4,7 @@
 // dog, the reinforcement and the hit strength it shares with the eighth are DogMissionsTest.
 #include "scenario/MissionScene.h"
 
+#include "ReleaseSuite.h"
 #include "enemies/PrisonerAI.h"
 #include "engine/anim/Animation.h"
 #include "engine/render/Camera.h"
@@ -88,7 +89,10 @@ TEST_F(Level9SceneTest, NoVictoryUntilTheLockIsShotThenThePrisonerCameraAndHisWa
     ASSERT_GT(runUntil([&] { return apart("Prisoner", "RescuePoint") < 0.6f; }, 10.0f), -0.5f);
 }
 
+// The guards' whole hunt for a sniper who never moves. Under the sanitizers the won mission above is this
+// mission's whole run, and the first mission's idle sniper is a lost one.
 TEST_F(Level9SceneTest, AnIdleSniperIsFoundAndKilledAndOurManStaysLockedIn) {
+    VELLORIN_RELEASE_SUITE_ONLY();
     begin(); // no input at all
     ASSERT_GT(runUntil([] { return GameController::isGameOver; }, 150.0f), 0.0f) << "health " << health();
     run(1.0f);

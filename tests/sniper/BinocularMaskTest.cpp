@@ -21,7 +21,8 @@ struct Shape {
     int width, height;
 };
 
-constexpr Shape shapes[] = {{"Wide", 1280, 720}, {"FourByThree", 1024, 768}, {"Phone", 2400, 1080}, {"FiveByFour", 1280, 1024}};
+constexpr Shape shapes[] = {
+    {"Wide", 1280, 720}, {"FourByThree", 1024, 768}, {"Phone", 2400, 1080}, {"FiveByFour", 1280, 1024}};
 
 std::shared_ptr<Texture2D> eyepiecePicture() {
     std::ifstream file(VELLORIN_CONTENT_DIR "/textures/hud/binoculars.json");

@@ -104,23 +104,24 @@ INSTANTIATE_TEST_SUITE_P(BulletCamera, FlightPace,
                          ::testing::Values(PaceCase{50, 0.2f, 0.003f}, PaceCase{150, 0.4f, 0.007f},
                                            PaceCase{10, 0.12f, 0.0014f}));
 
-TEST_F(myActionCamTest, AfterTheCloseUpTheCameraTurnsToFrameTheVictimOnceItsTargetIsGone) {
+TEST_F(myActionCamTest, AfterTheCloseUpTheCameraFramesTheVictimAndThenTheBodyItLeaves) {
     load("Range");
     GameObject& target = head();
-    const glm::vec3 headAt = target.transform().position(), feet = object("Target").transform().position();
-    fire(headAt, &target);
+    const glm::vec3 feet = object("Target").transform().position();
+    fire(target.transform().position(), &target);
     ASSERT_TRUE(stepUntil([&] { return actionCam().once; }));
     auto* lookAt = cameraRef->getComponent<smoothlookAtCS>();
     ASSERT_NE(lookAt, nullptr);
     ASSERT_TRUE(lookAt->watched().has_value()) << "the camera was given nothing to watch when it left the bullet";
-    const glm::vec3 middle = *lookAt->watched();
-    ASSERT_GT(glm::distance(headAt, feet), 0.3f) << "the fixture's head sits above the soldier's feet";
-    EXPECT_TRUE(near(middle, (headAt + feet) * 0.5f, 1e-4f)) << "halfway between the head and the feet";
+    EXPECT_TRUE(near(*lookAt->watched(), feet + glm::vec3(0, 0.85f, 0), 1e-4f)) << "the standing figure's middle";
     ASSERT_TRUE(stepUntil([&] { return !world.find("Target"); })) << "the head shot kills";
+    step();
+    ASSERT_TRUE(lookAt->watched().has_value());
+    EXPECT_TRUE(near(*lookAt->watched(), feet + glm::vec3(0, 0.25f, 0), 1e-4f)) << "the body on the ground";
     run(2.0f);
     const glm::vec3 facing = cameraRef->transform().forward();
-    const glm::vec3 wanted = glm::normalize(middle - cameraRef->transform().position());
-    EXPECT_GT(glm::dot(facing, wanted), 0.995f) << "the camera looks away from the victim";
+    const glm::vec3 wanted = glm::normalize(*lookAt->watched() - cameraRef->transform().position());
+    EXPECT_GT(glm::dot(facing, wanted), 0.995f) << "the camera looks away from the victim's body";
 }
 
 TEST_F(myActionCamTest, WithoutATargetTheFlightTakesThePaceOfTwentyUnits) {

@@ -54,8 +54,8 @@ const ClosedCase closedCases[] = {
     {"capsule", [] { return makeCapsule(); }, [](const glm::vec3& p) { return glm::vec3(0, glm::clamp(p.y, -0.5f, 0.5f), 0); },
      0.5f, {1, 2, 1}},
     {"cylinder", [] { return makeCylinder(); }, [](const glm::vec3& p) { return glm::vec3(0, p.y * 0.5f, 0); }, 0.0f, {1, 2, 1}},
-    {"bullet", [] { return makeBullet(); }, [](const glm::vec3& p) { return glm::vec3(0, glm::clamp(p.y, -0.5f, 0.5f), 0); },
-     0.0f, {1, 2, 1}},
+    {"bullet", [] { return makeBullet(); },
+     [](const glm::vec3& p) { return glm::vec3(0, glm::clamp(p.y, -0.5f, 0.5f), 0); }, 0.0f, {1, 2, 1}},
 };
 
 TEST(PrimitivesTest, TheBulletIsRoundInItsBodyAndNarrowsToAPointAtItsNose) {
