@@ -132,12 +132,15 @@ public:
         if (!shown_) return;
         const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
         World& world = session.world();
-        if (counter_.frameEnded(now))
+        const bool changed = counter_.frameEnded(now);
+        if (changed || !placed_)
             session.backend().setCounter(counter_.drawList(world.screen(), UiSystem::of(world).fontMetrics()));
+        placed_ = true;
     }
 
 private:
     bool shown_;
+    bool placed_ = false; // the dashes go up with the first frame
     FrameCounter counter_;
 };
 

@@ -26,7 +26,6 @@ bool FrameCounter::frameEnded(double now) {
 }
 
 DrawList FrameCounter::drawList(const Screen& screen, const FontMetrics& metrics) const {
-    if (reading_.empty()) return {};
     // Sized by the screen's density so it reads the same on a phone-like and a desktop screen.
     const float density = std::max(screen.dpi / 160.0f, 1.0f);
     const float fontSize = 14.0f * density, pad = 5.0f * density;

@@ -18,16 +18,17 @@ public:
 
     // Notes a frame that ended at `now` (seconds of real time); true when the reading changed.
     bool frameEnded(double now);
-    // "fps 58.8  17.0 ms" once a reading is there, empty before.
+    // "fps 58.8  17.0 ms" once a reading is there, "fps --" before: the box shows from the first frame, however
+    // fast or slow the first half second goes.
     const std::string& reading() const { return reading_; }
-    // The reading in its box, placed for `screen`; empty while there is no reading.
+    // The reading in its box, placed for `screen`.
     DrawList drawList(const Screen& screen, const FontMetrics& metrics) const;
 
 private:
     bool started_ = false;
     double windowStart_ = 0.0;
     int frames_ = 0;
-    std::string reading_;
+    std::string reading_ = "fps --";
 };
 
 } // namespace vellorin

@@ -32,20 +32,21 @@ INSTANTIATE_TEST_SUITE_P(App, FrameCounterPace,
                                            Pace{"Nine", 0.113, "fps 8.8  113.0 ms"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
-TEST(FrameCounter, DrawsNothingBeforeItsFirstReading) {
+TEST(FrameCounter, ShowsDashesUntilItsFirstReading) {
     FrameCounter counter;
     MonospaceFontMetrics metrics;
-    EXPECT_TRUE(counter.drawList(Screen{}, metrics).empty());
     counter.frameEnded(0.0);
     counter.frameEnded(0.1);
-    EXPECT_TRUE(counter.reading().empty());
-    EXPECT_TRUE(counter.drawList(Screen{}, metrics).empty());
+    EXPECT_EQ(counter.reading(), "fps --");
+    const DrawList list = counter.drawList(Screen{}, metrics);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].text, "fps --");
 }
 
 TEST(FrameCounter, SitsInsideTheBottomRightCornerWithItsTextInItsBox) {
     FrameCounter counter;
     for (int i = 0; i <= 40; ++i) counter.frameEnded(i / 60.0);
-    ASSERT_FALSE(counter.reading().empty());
+    ASSERT_NE(counter.reading(), "fps --");
     MonospaceFontMetrics metrics;
     for (const Screen screen : {Screen{1280, 720, 96.0f}, Screen{640, 360, 96.0f}, Screen{2400, 1080, 420.0f}}) {
         const DrawList list = counter.drawList(screen, metrics);

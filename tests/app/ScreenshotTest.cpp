@@ -144,8 +144,8 @@ TEST_F(ScreenshotTest, TheFixtureSceneShowsItsSkyAndItsCanvasText) {
 }
 
 // With --fps the frame counter sits in a dark box in the bottom-right corner, its light yellow-green text on it;
-// without it that corner is sky. A reading needs half a second of the wall clock after the first frames (which
-// build the shaders): 7200 frames of the plain fixture scene take seconds even on a fast machine.
+// without it that corner is sky. The box shows from the first frame ("fps --" until half a second of the wall
+// clock has passed), so the shot does not depend on how fast the machine draws.
 TEST_F(ScreenshotTest, TheFrameCounterShowsInTheBottomRightCornerOnlyWhenAskedFor) {
     VELLORIN_RELEASE_SUITE_ONLY();
     const auto counterText = [](glm::ivec3 c) { return c.r > 170 && c.g > 200 && c.b < 180 && c.g > c.b + 40; };
