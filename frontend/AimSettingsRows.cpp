@@ -60,11 +60,11 @@ void AimSettingsRows::buildSpeedRow(glm::vec2 at, const char* caption, bool scop
     label(row, name + "Caption", {-rowWidth / 2 + 16 + captionWidth / 2, 0.0f}, {captionWidth, height}, caption, fontSize);
     const float right = rowWidth / 2 - 12.0f;
     button(row, name + "Faster", {right - stepWidth / 2, 0.0f}, {stepWidth, height - 10.0f}, "+",
-           [this, scoped] { faster(scoped); }, stepSize);
+           [this, scoped] { stepSpeed(scoped, +1); }, stepSize);
     Text& value = label(row, name + "Value", {right - stepWidth - valueWidth / 2, 0.0f}, {valueWidth, height}, "", fontSize,
                         TextAnchor::MiddleCenter);
     button(row, name + "Slower", {right - stepWidth - valueWidth - stepWidth / 2, 0.0f}, {stepWidth, height - 10.0f}, "-",
-           [this, scoped] { slower(scoped); }, stepSize);
+           [this, scoped] { stepSpeed(scoped, -1); }, stepSize);
     (scoped ? scopedSpeed_ : speed_) = Ref<Text>(&value);
 }
 
@@ -78,20 +78,13 @@ void AimSettingsRows::refresh() {
     if (Text* t = invert_.get()) t->text = s.invertAim ? "ON" : "OFF";
 }
 
-void AimSettingsRows::slower(bool scoped) {
+// One step of the speed, `direction` -1 slower or +1 faster; the stored value keeps to its range.
+void AimSettingsRows::stepSpeed(bool scoped, int direction) {
     if (!world().hasPrefs()) return;
     const ControlSettings s = ControlSettings::load(world().prefs());
     ControlSettings::setAimSensitivity(world().prefs(), scoped,
-                                       (scoped ? s.scopedAimSensitivity : s.aimSensitivity) - ControlSettings::sensitivityStep);
-    world().prefs().flush();
-    refresh();
-}
-
-void AimSettingsRows::faster(bool scoped) {
-    if (!world().hasPrefs()) return;
-    const ControlSettings s = ControlSettings::load(world().prefs());
-    ControlSettings::setAimSensitivity(world().prefs(), scoped,
-                                       (scoped ? s.scopedAimSensitivity : s.aimSensitivity) + ControlSettings::sensitivityStep);
+                                       (scoped ? s.scopedAimSensitivity : s.aimSensitivity) +
+                                           direction * ControlSettings::sensitivityStep);
     world().prefs().flush();
     refresh();
 }

@@ -32,8 +32,7 @@ public:
     void Update() override;
 
     // Operations of the rows' buttons.
-    void slower(bool scoped);
-    void faster(bool scoped);
+    void stepSpeed(bool scoped, int direction);
     void toggleInvert();
     void openControls();
 
