@@ -73,12 +73,24 @@ GlSceneDrawer::~GlSceneDrawer() {
 }
 
 void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor) {
+    const glm::ivec2 size(target.width(), target.height());
+    const GlKeptView::Plan plan = scissor ? GlKeptView::Plan{} : kept_.plan(draw, size, shadowsOn_ ? shadows_.size() : 0);
+    if (plan.use == GlKeptView::Use::Direct) {
+        render(draw, target, scissor ? *scissor : draw.pixelRect);
+        return;
+    }
+    if (plan.use == GlKeptView::Use::Redraw) render(draw, kept_.picture(), plan.area);
+    const auto timing = times_.measure(GlPass::Scene);
+    kept_.copyTo(draw, target);
+}
+
+void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const glm::vec4& area) {
     shadowsReady_ = prepareShadows(draw);
     const auto timing = times_.measure(GlPass::Scene);
     current_ = &draw;
     ++cameraDraws_;
     target.bind();
-    setViewport(draw.pixelRect, scissor ? *scissor : draw.pixelRect);
+    setViewport(draw.pixelRect, area);
     clear(draw);
     sortItems(draw);
     drawItems(opaque_);

@@ -1,7 +1,7 @@
 // Draws one camera's view into its part of a target: the clear its flags ask for (colour or depth), the opaque
 // meshes with their materials under the directional lights (the first light casting shadows) and the scene's
 // linear fog, the sky where they left room if the camera clears to the sky, then the see-through meshes blended
-// without writing depth.
+// without writing depth. A camera whose view holds still keeps its picture and redraws only where things changed.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 #include <glm/vec4.hpp>
 
+#include "app/gl/GlKeptView.h"
 #include "app/gl/GlPassTimes.h"
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlShadowMap.h"
@@ -39,6 +40,8 @@ public:
     GLuint coverArray() const { return cover_; }
 
 private:
+    // Draws into `target`, only inside `area` of the viewport.
+    void render(const CameraDraw& draw, const GlTarget& target, const glm::vec4& area);
     void clear(const CameraDraw& draw);
     void drawSky(const CameraDraw& draw);
     bool prepareShadows(const CameraDraw& draw);
@@ -61,6 +64,7 @@ private:
     std::array<MeshVariant, variantCount> variants_;
     GlProgram sky_;
     GlShadowMap shadows_;
+    GlKeptView kept_;
     bool shadowsOn_ = true;
     GLuint cover_ = 0;
     GLuint materialSampler_ = 0;
