@@ -128,7 +128,7 @@ GlKeptView::Plan GlKeptView::plan(const CameraDraw& draw, glm::ivec2 targetSize,
     ViewState view = viewOf(draw, targetSize, shadowSize);
     const bool still = draw.clearFlags != CameraClearFlags::Depth && view == view_;
     view_ = std::move(view);
-    if (!still || !picture_.resize(targetSize.x, targetSize.y)) {
+    if (!still) {
         valid_ = false;
         return {};
     }
@@ -141,15 +141,6 @@ GlKeptView::Plan GlKeptView::plan(const CameraDraw& draw, glm::ivec2 targetSize,
     items_ = std::move(items);
     valid_ = true;
     return plan;
-}
-
-void GlKeptView::copyTo(const CameraDraw& draw, const GlTarget& target) const {
-    const glm::ivec4 r(draw.pixelRect);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer());
-    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    target.bind();
 }
 
 } // namespace vellorin

@@ -1,7 +1,7 @@
 // A camera's last picture, kept while its view holds still, so that a frame in which a few things change redraws
 // only the box of the screen they touch, and where their shadows may fall. The menus and the mission map stand
 // still behind a few blinking markers: the lit, textured ground alone costs a software rasterizer a full-screen
-// pass a frame, copying the kept picture back a small part of one.
+// pass a frame, copying the kept picture back a small part of one. This decides; the scene drawer holds the picture.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,6 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "app/gl/GlTarget.h"
 #include "engine/render/RenderBackend.h"
 
 namespace vellorin {
@@ -32,14 +31,11 @@ public:
         glm::vec4 area{0.0f}; // pixels, x and y from the bottom left; for Redraw
     };
 
-    GlKeptView() : picture_(true) {}
-
     // What to do for `draw` into a target of `targetSize`; `shadowSize` is 0 when shadows are off. Remembers
     // `draw` as the picture's state for the next frame.
     Plan plan(const CameraDraw& draw, glm::ivec2 targetSize, int shadowSize);
-    const GlTarget& picture() const { return picture_; }
-    // The kept picture's part under the camera's viewport into `target`.
-    void copyTo(const CameraDraw& draw, const GlTarget& target) const;
+    // The picture could not be kept: the next still frame draws it whole.
+    void forget() { valid_ = false; }
 
 private:
     // One drawn item as far as its pixels depend on it.
@@ -75,7 +71,6 @@ private:
     static std::vector<ItemState> itemsOf(const CameraDraw& draw, int shadowSize);
     glm::vec4 changedArea(const std::vector<ItemState>& items) const;
 
-    GlTarget picture_;
     ViewState view_;
     std::vector<ItemState> items_;
     bool valid_ = false; // the picture holds view_ and items_ as drawn

@@ -75,13 +75,23 @@ GlSceneDrawer::~GlSceneDrawer() {
 void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor) {
     const glm::ivec2 size(target.width(), target.height());
     const GlKeptView::Plan plan = scissor ? GlKeptView::Plan{} : kept_.plan(draw, size, shadowsOn_ ? shadows_.size() : 0);
-    if (plan.use == GlKeptView::Use::Direct) {
+    if (plan.use == GlKeptView::Use::Direct || !keptPicture_.resize(size.x, size.y)) {
+        kept_.forget();
         render(draw, target, scissor ? *scissor : draw.pixelRect);
         return;
     }
-    if (plan.use == GlKeptView::Use::Redraw) render(draw, kept_.picture(), plan.area);
+    if (plan.use == GlKeptView::Use::Redraw) render(draw, keptPicture_, plan.area);
     const auto timing = times_.measure(GlPass::Scene);
-    kept_.copyTo(draw, target);
+    copyKept(draw, target);
+}
+
+void GlSceneDrawer::copyKept(const CameraDraw& draw, const GlTarget& target) {
+    const glm::ivec4 r(draw.pixelRect);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptPicture_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer());
+    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    target.bind();
 }
 
 void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const glm::vec4& area) {

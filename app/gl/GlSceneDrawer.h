@@ -16,11 +16,11 @@
 #include "app/gl/GlPassTimes.h"
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlShadowMap.h"
+#include "app/gl/GlTarget.h"
 
 namespace vellorin {
 
 class GlMeshCache;
-class GlTarget;
 class GlTextureCache;
 struct CameraDraw;
 struct DrawItem;
@@ -42,6 +42,8 @@ public:
 private:
     // Draws into `target`, only inside `area` of the viewport.
     void render(const CameraDraw& draw, const GlTarget& target, const glm::vec4& area);
+    // The kept picture's part under the camera's viewport into `target`.
+    void copyKept(const CameraDraw& draw, const GlTarget& target);
     void clear(const CameraDraw& draw);
     void drawSky(const CameraDraw& draw);
     bool prepareShadows(const CameraDraw& draw);
@@ -65,6 +67,7 @@ private:
     GlProgram sky_;
     GlShadowMap shadows_;
     GlKeptView kept_;
+    GlTarget keptPicture_{true};
     bool shadowsOn_ = true;
     GLuint cover_ = 0;
     GLuint materialSampler_ = 0;
