@@ -126,7 +126,8 @@ glm::vec4 GlKeptView::changedArea(const std::vector<ItemState>& items) const {
 
 GlKeptView::Plan GlKeptView::plan(const CameraDraw& draw, glm::ivec2 targetSize, int shadowSize) {
     ViewState view = viewOf(draw, targetSize, shadowSize);
-    const bool still = draw.clearFlags != CameraClearFlags::Depth && view == view_;
+    // With nothing to draw, the clear costs less than copying the kept picture back.
+    const bool still = draw.clearFlags != CameraClearFlags::Depth && !draw.items.empty() && view == view_;
     view_ = std::move(view);
     if (!still) {
         valid_ = false;

@@ -100,6 +100,14 @@ TEST(GlKeptView, AViewThatChangedIsDrawnStraightIntoTheFrame) {
     }
 }
 
+TEST(GlKeptView, AViewWithNothingInItIsOnlyCleared) {
+    Scene s;
+    GlKeptView kept;
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(kept.plan(s.draw, screen, 0).use, Use::Direct) << frame;
+    s.add({0.0f, 0.0f, -10.0f});
+    EXPECT_EQ(kept.plan(s.draw, screen, 0).use, Use::Redraw) << "something came into the still view";
+}
+
 TEST(GlKeptView, ACameraThatOnlyClearsDepthIsNeverKept) {
     Scene s;
     s.draw.clearFlags = CameraClearFlags::Depth; // it draws over what the cameras before it left
