@@ -48,14 +48,16 @@ bool inside(const glm::vec4& inner, const glm::vec4& outer) {
            inner.y + inner.w <= outer.y + outer.w;
 }
 
-// The box a lone item at `at` takes on the screen, found through the same rules.
+// The box an item at `at` takes on the screen, found through the same rules: what its going redraws. A second
+// item far above the view keeps the view from being empty.
 glm::vec4 boxOf(const glm::vec3& at, int shadowSize = 0) {
     Scene s;
+    s.add({0.0f, 40.0f, -10.0f});
     s.add(at);
     GlKeptView kept;
     kept.plan(s.draw, screen, shadowSize);
     kept.plan(s.draw, screen, shadowSize);
-    s.items.clear();
+    s.items.pop_back();
     s.draw.items = s.items;
     return kept.plan(s.draw, screen, shadowSize).area;
 }
