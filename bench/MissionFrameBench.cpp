@@ -19,6 +19,7 @@
 
 #include "app/MissionFrame.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "BenchFrame.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ using namespace vellorin;
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrames = 600;
 
 // The same soldiers and solids straight through the libraries; the mesh is the engine's, copied.
@@ -72,7 +72,7 @@ public:
     int rays = 0;
 
     void step() {
-        crowd_->update(kFrame, nullptr);
+        crowd_->update(benchFrame, nullptr);
         for (std::size_t i = 0; i < agents_.size(); ++i) {
             const dtCrowdAgent* a = crowd_->getAgent(agents_[i]);
             const glm::vec3 at{a->npos[0], a->npos[1], a->npos[2]};
