@@ -20,7 +20,7 @@
 #include "app/gl/GlRenderBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "qa/MissionBot.h"
-#include "BenchFrame.h"
+#include "engine/base/Time.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void BM_DesktopFrame(benchmark::State& state) {
     GlRenderBackend& backend = session->backend();
     backend.setFinishEachFrame(true);
     World& world = session->world();
-    const auto step = [&] { world.step(benchFrame); };
+    const auto step = [&] { world.step(tunedFrameSeconds); };
     for (int i = 0; i < 60; ++i) step(); // uploads and first-use costs out of the way
 
     std::vector<double> frames, drawing;

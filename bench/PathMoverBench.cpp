@@ -9,7 +9,7 @@
 #include "engine/kit/PathMover.h"
 #include "engine/kit/PathMoverTypes.h"
 #include "engine/kit/WaypointPath.h"
-#include "BenchFrame.h"
+#include "engine/base/Time.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ void BM_PathMovers(benchmark::State& state) {
         mover.loop = true;
         mover.speed = 2.0f + 0.001f * static_cast<float>(i);
     }
-    world.step(benchFrame);
-    for (auto _ : state) world.step(benchFrame);
+    world.step(tunedFrameSeconds);
+    for (auto _ : state) world.step(tunedFrameSeconds);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PathMovers)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);
@@ -53,8 +53,8 @@ BENCHMARK(BM_PathMovers)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);
 void BM_HandWalkers(benchmark::State& state) {
     World world;
     for (int i = 0; i < state.range(0); ++i) world.createObject("Walker" + std::to_string(i)).addComponent<LineWalker>();
-    world.step(benchFrame);
-    for (auto _ : state) world.step(benchFrame);
+    world.step(tunedFrameSeconds);
+    for (auto _ : state) world.step(tunedFrameSeconds);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_HandWalkers)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);
