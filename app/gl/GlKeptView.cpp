@@ -25,7 +25,7 @@ bool sameLight(const LightItem& a, const LightItem& b) {
 
 // The screen box holding `points` in `draw`'s viewport, a pixel wider each side for the edges the rasterizer
 // rounds outwards; the whole viewport when one lies behind the camera, whose projection is then no bound.
-glm::vec4 screenBox(const CameraDraw& draw, const glm::mat4& viewProjection, std::span<const glm::vec3> points) {
+glm::vec4 keptScreenBox(const CameraDraw& draw, const glm::mat4& viewProjection, std::span<const glm::vec3> points) {
     const glm::vec4& viewport = draw.pixelRect;
     float x0 = 1.0f, y0 = 1.0f, x1 = -1.0f, y1 = -1.0f;
     for (const glm::vec3& p : points) {
@@ -44,7 +44,7 @@ glm::vec4 screenBox(const CameraDraw& draw, const glm::mat4& viewProjection, std
     return {left, bottom, right - left, top - bottom};
 }
 
-std::array<glm::vec3, 8> corners(const Bounds& b) {
+std::array<glm::vec3, 8> boxCorners(const Bounds& b) {
     std::array<glm::vec3, 8> out;
     for (int i = 0; i < 8; ++i)
         out[static_cast<std::size_t>(i)] = {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
@@ -92,13 +92,13 @@ std::vector<GlKeptView::ItemState> GlKeptView::itemsOf(const CameraDraw& draw, i
         const DrawItem& item = draw.items[i];
         const Material& m = *item.material;
         std::array<glm::vec3, 16> points;
-        const std::array<glm::vec3, 8> box = corners(world[i]);
+        const std::array<glm::vec3, 8> box = boxCorners(world[i]);
         std::copy(box.begin(), box.end(), points.begin());
         const bool casts = shadows && !m.transparent();
         for (std::size_t c = 0; casts && c < 8; ++c) points[8 + c] = box[c] + sweep;
         items.push_back({item.renderer, item.mesh, item.model, m.color, m.tiling, m.emission, m.unlit,
                          m.mainTexture != nullptr, m.mainTexture, m.mainTexture ? m.mainTexture->revision() : 0,
-                         screenBox(draw, viewProjection, std::span(points).first(casts ? 16 : 8))});
+                         keptScreenBox(draw, viewProjection, std::span(points).first(casts ? 16 : 8))});
     }
     return items;
 }
