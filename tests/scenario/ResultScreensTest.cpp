@@ -132,27 +132,27 @@ TEST_F(ResultScreensTest, VictoryIsShownOverTheScene) {
     EXPECT_TRUE(sceneDrawn()) << "the victory menu stands on black";
 }
 
-struct Shape {
+struct PanelScreen {
     const char* name;
     int width, height;
 };
 
-std::string describe(const Rect& r) {
+std::string rectText(const Rect& r) {
     std::ostringstream out;
     out << '(' << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ')';
     return out.str();
 }
 
-bool overlap(const Rect& a, const Rect& b) {
+bool meets(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
-bool inside(const Rect& inner, const Rect& outer) {
+bool within(const Rect& inner, const Rect& outer) {
     return inner.xMin() >= outer.xMin() && inner.yMin() >= outer.yMin() && inner.xMax() <= outer.xMax() &&
            inner.yMax() <= outer.yMax();
 }
 
-class ResultPanelLayoutTest : public ResultScreensTest, public ::testing::WithParamInterface<Shape> {
+class ResultPanelLayoutTest : public ResultScreensTest, public ::testing::WithParamInterface<PanelScreen> {
 protected:
     ResultPanelLayoutTest() {
         world.screen().width = GetParam().width;
@@ -183,19 +183,19 @@ protected:
     void expectClean(const std::string& menu, const std::string& panelName) {
         const Rect screen(0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
         const Rect panel = *UiSystem::of(world).guiRect(object(panelName));
-        EXPECT_TRUE(inside(panel, screen)) << "the panel " << describe(panel) << " leaves the screen";
+        EXPECT_TRUE(within(panel, screen)) << "the panel " << rectText(panel) << " leaves the screen";
         const std::vector<Drawn> parts = drawn(menu);
         ASSERT_GT(parts.size(), 10u);
         for (const Drawn& part : parts)
-            EXPECT_TRUE(inside(part.rect, panel)) << part.name << " " << describe(part.rect) << " leaves the panel";
+            EXPECT_TRUE(within(part.rect, panel)) << part.name << " " << rectText(part.rect) << " leaves the panel";
         for (std::size_t i = 0; i < parts.size(); ++i)
             for (std::size_t j = i + 1; j < parts.size(); ++j) {
                 const bool labelOnItsButton = parts[j].name.starts_with(parts[i].name) ||
                                               parts[i].name.starts_with(parts[j].name);
                 if (labelOnItsButton) continue;
-                EXPECT_FALSE(overlap(parts[i].rect, parts[j].rect))
-                    << parts[i].name << " " << describe(parts[i].rect) << " meets " << parts[j].name << " "
-                    << describe(parts[j].rect);
+                EXPECT_FALSE(meets(parts[i].rect, parts[j].rect))
+                    << parts[i].name << " " << rectText(parts[i].rect) << " meets " << parts[j].name << " "
+                    << rectText(parts[j].rect);
             }
     }
 };
@@ -216,8 +216,9 @@ TEST_P(ResultPanelLayoutTest, TheVictoryMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ResultPanelLayoutTest,
-                         ::testing::Values(Shape{"Wide1280x720", 1280, 720}, Shape{"Square1024x768", 1024, 768},
-                                           Shape{"Phone2400x1080", 2400, 1080}),
+                         ::testing::Values(PanelScreen{"Wide1280x720", 1280, 720},
+                                           PanelScreen{"Square1024x768", 1024, 768},
+                                           PanelScreen{"Phone2400x1080", 2400, 1080}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

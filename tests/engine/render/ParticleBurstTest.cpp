@@ -11,11 +11,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderTypes.h"
+#include "WorldSteps.h"
 
-namespace vellorin {
+namespace vellorin::testing {
 namespace {
-
-constexpr float frame = 1.0f / 60.0f;
 
 class ParticleBurstTest : public ::testing::Test {
 protected:
@@ -37,9 +36,7 @@ protected:
         for (Transform* child : b.transform().children()) out.push_back(&child->gameObject());
         return out;
     }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / frame + 0.5f); ++i) world.step(frame);
-    }
+    void run(float seconds) { runFor(world, seconds); }
 
     World world;
 };
@@ -103,4 +100,4 @@ TEST_F(ParticleBurstTest, ThePiecesGoWithTheirBurst) {
 }
 
 } // namespace
-} // namespace vellorin
+} // namespace vellorin::testing

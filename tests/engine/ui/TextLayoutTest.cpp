@@ -11,7 +11,7 @@ namespace vellorin::testing {
 namespace {
 
 // Every glyph is half the font size wide: at size 20, ten pixels a letter.
-const MonospaceFontMetrics metrics;
+const MonospaceFontMetrics halfSizeGlyphs;
 
 struct TypedCase {
     const char* name;
@@ -38,10 +38,10 @@ TEST_P(TypedTextTest, EveryLetterStaysWhereTheWholeTextPutsIt) {
     const TypedCase& c = GetParam();
     const std::string whole = c.whole;
     const Rect box(10, 20, c.boxWidth, 200);
-    const auto complete = layoutText(whole, box, 20, c.alignment, true, metrics);
+    const auto complete = layoutText(whole, box, 20, c.alignment, true, halfSizeGlyphs);
     for (std::size_t n = 1; n <= whole.size(); ++n) {
         const std::string typed = whole.substr(0, n);
-        const auto lines = layoutTypedText(typed, whole, box, 20, c.alignment, true, metrics);
+        const auto lines = layoutTypedText(typed, whole, box, 20, c.alignment, true, halfSizeGlyphs);
         ASSERT_LE(lines.size(), complete.size()) << "typed \"" << typed << "\"";
         std::string shown;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -62,7 +62,7 @@ TEST_P(TypedTextTest, EveryLetterStaysWhereTheWholeTextPutsIt) {
             if (ch != ' ') shownLetters += ch;
         EXPECT_EQ(shownLetters, typedLetters) << "every typed letter shows, once";
     }
-    EXPECT_EQ(layoutTypedText(whole, whole, box, 20, c.alignment, true, metrics).size(), complete.size());
+    EXPECT_EQ(layoutTypedText(whole, whole, box, 20, c.alignment, true, halfSizeGlyphs).size(), complete.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TypedTextTest, ::testing::ValuesIn(typedCases),
@@ -72,20 +72,20 @@ TEST(TypedText, AWordThatWillNotFitStartsOnTheNextLineFromItsFirstLetter) {
     // "In t" fits the first line; "In this" does not.
     const std::string whole = "The area. In this";
     const Rect box(0, 0, 150, 100);
-    const auto lines = layoutTypedText("The area. In t", whole, box, 20, TextAnchor::UpperLeft, true, metrics);
+    const auto lines = layoutTypedText("The area. In t", whole, box, 20, TextAnchor::UpperLeft, true, halfSizeGlyphs);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "The area. In");
     EXPECT_EQ(lines[1].text, "t");
     EXPECT_EQ(lines[1].rect.x, 0.0f);
-    const auto alone = layoutText("The area. In t", box, 20, TextAnchor::UpperLeft, true, metrics);
+    const auto alone = layoutText("The area. In t", box, 20, TextAnchor::UpperLeft, true, halfSizeGlyphs);
     EXPECT_EQ(alone.size(), 1u) << "laid out on its own the half word would still sit on the first line";
 }
 
 TEST(TypedText, TextThatIsNotTheBeginningOfTheWholeIsLaidOutOnItsOwn) {
     const Rect box(0, 0, 150, 100);
     const auto lines = layoutTypedText("Other words", "The area. In this", box, 20, TextAnchor::UpperLeft, true,
-                                       metrics);
-    const auto alone = layoutText("Other words", box, 20, TextAnchor::UpperLeft, true, metrics);
+                                       halfSizeGlyphs);
+    const auto alone = layoutText("Other words", box, 20, TextAnchor::UpperLeft, true, halfSizeGlyphs);
     ASSERT_EQ(lines.size(), alone.size());
     EXPECT_EQ(lines[0].text, alone[0].text);
     EXPECT_EQ(lines[0].rect, alone[0].rect);
