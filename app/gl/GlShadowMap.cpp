@@ -175,7 +175,9 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
         casters_.push_back(&item);
         if (!keptIndex_.contains(item.renderer) && settled(item)) ++newlySettled;
     }
-    if (!stillValid_ || newlySettled > rebakeAfter) drawStill(casters_, meshes);
+    // Newly settled casters join the kept picture once there are enough of them to pay for drawing it again.
+    const bool worthRedrawing = newlySettled > 0 && (newlySettled > rebakeAfter || newlySettled * 4 >= casters_.size());
+    if (!stillValid_ || worthRedrawing) drawStill(casters_, meshes);
     std::erase_if(casters_, [this](const DrawItem* item) { return keptIndex_.contains(item->renderer); });
     // With nothing moving in the light's box the kept picture is read as it is.
     current_ = casters_.empty() ? &still_ : &depth_;

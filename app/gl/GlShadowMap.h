@@ -33,7 +33,8 @@ public:
     static constexpr float fitSlack = 1.25f;
     // Draws of the shadow picture a caster must keep still for before it joins the kept picture.
     static constexpr std::uint64_t settleDraws = 30;
-    // Casters that have settled since the kept picture was drawn before it is drawn again with them.
+    // Casters that have settled since the kept picture was drawn before it is drawn again with them (or a
+    // quarter of the casters, in a small scene).
     static constexpr std::size_t rebakeAfter = 24;
 
     explicit GlShadowMap(int size = defaultSize);
