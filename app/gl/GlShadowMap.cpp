@@ -177,20 +177,44 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
     }
     // Newly settled casters join the kept picture once there are enough of them to pay for drawing it again.
     const bool worthRedrawing = newlySettled > 0 && (newlySettled > rebakeAfter || newlySettled * 4 >= casters_.size());
-    if (!stillValid_ || worthRedrawing) drawStill(casters_, meshes);
+    if (!stillValid_ || worthRedrawing) {
+        drawStill(casters_, meshes);
+        restore({0, 0, size_, size_}); // the working picture starts over from the kept one
+        moved_.clear();
+    }
     std::erase_if(casters_, [this](const DrawItem* item) { return keptIndex_.contains(item->renderer); });
-    // With nothing moving in the light's box the kept picture is read as it is.
-    current_ = casters_.empty() ? &still_ : &depth_;
+    // Only where the movers were drawn last time does the working picture differ from the kept one.
+    for (const glm::ivec4& area : moved_) restore(area);
+    moved_.clear();
     if (!casters_.empty()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depth_.framebuffer);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         startPass(depth_);
-        for (const DrawItem* item : casters_) drawCaster(*item, meshes);
+        for (const DrawItem* item : casters_) {
+            drawCaster(*item, meshes);
+            moved_.push_back(texelsOf(*item));
+        }
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// The texels of the shadow picture `item` can cover, a texel wider on each side.
+glm::ivec4 GlShadowMap::texelsOf(const DrawItem& item) const {
+    const Bounds box = item.mesh->bounds.transformed(lightViewProjection_ * item.model); // orthographic: w is 1
+    const float half = static_cast<float>(size_) * 0.5f;
+    const int x0 = std::clamp(static_cast<int>(std::floor((box.min.x + 1.0f) * half)) - 1, 0, size_);
+    const int y0 = std::clamp(static_cast<int>(std::floor((box.min.y + 1.0f) * half)) - 1, 0, size_);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((box.max.x + 1.0f) * half)) + 1, 0, size_);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((box.max.y + 1.0f) * half)) + 1, 0, size_);
+    return {x0, y0, x1, y1};
+}
+
+// Copies the kept picture over the working one inside `area` (x0, y0, x1, y1 in texels).
+void GlShadowMap::restore(const glm::ivec4& area) {
+    if (area.z <= area.x || area.w <= area.y) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depth_.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(area.x, area.y, area.z, area.w, area.x, area.y, area.z, area.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlShadowMap::drawStill(const std::vector<const DrawItem*>& casters, GlMeshCache& meshes) {

@@ -2,8 +2,9 @@
 // camera's view nearer than `reach`, where shadows are worth their cost. The fit is a sphere with room to spare,
 // kept while the view stays inside it, so it moves only now and then, and then in whole texels.
 // Casters that have kept still for a while are drawn once into a picture of their own, kept between frames
-// while the fit holds and none of them moves, goes or changes; each frame starts from a copy of it and adds
-// the casters that move (soldiers, vehicles, falling bodies).
+// while the fit holds and none of them moves, goes or changes. The working picture is the kept one with the
+// casters that move (soldiers, vehicles, falling bodies) drawn over it; each frame only the texels the movers
+// covered the frame before are copied back from the kept one before they are drawn again.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 #include <glm/vec3.hpp>
 
 #include "app/gl/GlProgram.h"
@@ -45,7 +47,7 @@ public:
     // Renders the opaque items' depth for the light travelling along `direction`. Leaves its own framebuffer bound.
     void render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes);
     const glm::mat4& lightViewProjection() const { return lightViewProjection_; }
-    GLuint texture() const { return current_->texture; }
+    GLuint texture() const { return depth_.texture; }
     // Texels a side; a new size takes a new depth picture, drawn at the next render.
     int size() const { return size_; }
     void resize(int size);
@@ -88,11 +90,12 @@ private:
     void startPass(const Picture& into);
     void drawCaster(const DrawItem& item, GlMeshCache& meshes);
     void forgetUnseen();
+    glm::ivec4 texelsOf(const DrawItem& item) const;
+    void restore(const glm::ivec4& area);
 
     GlProgram program_;
     Picture depth_;
     Picture still_;
-    const Picture* current_ = &depth_; // the picture the last render left to read
     int size_ = 0;
     glm::mat4 lightViewProjection_{1.0f};
     Sphere sphere_;
@@ -104,6 +107,7 @@ private:
     std::vector<Kept> kept_;
     std::unordered_map<const MeshRenderer*, std::size_t> keptIndex_;
     std::vector<const DrawItem*> casters_; // this render's, reused
+    std::vector<glm::ivec4> moved_;        // texels the movers were drawn over in the working picture
 };
 
 } // namespace vellorin
