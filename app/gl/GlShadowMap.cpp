@@ -165,7 +165,15 @@ bool GlShadowMap::keptStill() const {
 
 void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes) {
     ++draws_;
-    if (refit(draw, direction)) stillValid_ = false;
+    if (refit(draw, direction)) {
+        stillValid_ = false;
+        // A fit that keeps moving (a view carried along quickly) would have the kept picture drawn again and
+        // again for nothing: until it holds for a while every caster is drawn straight into the working one.
+        drawDirect_ = draws_ - lastRefit_ < settleDraws;
+        lastRefit_ = draws_;
+    } else if (drawDirect_ && draws_ - lastRefit_ >= settleDraws) {
+        drawDirect_ = false;
+    }
     track(draw);
     if (stillValid_ && !keptStill()) stillValid_ = false;
     casters_.clear();
@@ -174,6 +182,10 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
         if (item.material->transparent() || item.mesh->bounds.outsideClip(lightViewProjection_ * item.model)) continue;
         casters_.push_back(&item);
         if (!keptIndex_.contains(item.renderer) && settled(item)) ++newlySettled;
+    }
+    if (drawDirect_) {
+        drawAll(meshes);
+        return;
     }
     // Newly settled casters join the kept picture once there are enough of them to pay for drawing it again.
     const bool worthRedrawing = newlySettled > 0 && (newlySettled > rebakeAfter || newlySettled * 4 >= casters_.size());
@@ -193,6 +205,16 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
             moved_.push_back(texelsOf(*item));
         }
     }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlShadowMap::drawAll(GlMeshCache& meshes) {
+    stillValid_ = false; // the working picture no longer matches the kept one anywhere
+    moved_.clear();
+    startPass(depth_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const DrawItem* item : casters_) drawCaster(*item, meshes);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

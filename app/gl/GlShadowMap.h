@@ -87,6 +87,7 @@ private:
     bool keptStill() const;
     bool settled(const DrawItem& item) const;
     void drawStill(const std::vector<const DrawItem*>& casters, GlMeshCache& meshes);
+    void drawAll(GlMeshCache& meshes);
     void startPass(const Picture& into);
     void drawCaster(const DrawItem& item, GlMeshCache& meshes);
     void forgetUnseen();
@@ -101,6 +102,8 @@ private:
     Sphere sphere_;
     glm::vec3 direction_{0.0f};
     bool stillValid_ = false;
+    bool drawDirect_ = false;       // the fit moves too often for a kept picture to pay
+    std::uint64_t lastRefit_ = 0;   // the draw that last moved the fit
     std::uint64_t draws_ = 0;
     std::uint64_t stillRedraws_ = 0;
     std::unordered_map<const MeshRenderer*, Seen> seen_;
