@@ -9,6 +9,7 @@
 #include "app/StartUp.h"
 #include "app/WindowBench.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentError.h"
@@ -23,7 +24,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMissionFrameSoldiers = 200;
 constexpr int kMissionFrameFrames = 1200;
 constexpr int kLevel1FrameLimit = 120 * 60; // the bot wins in well under two minutes of play
@@ -44,7 +44,7 @@ Row missionFrame() {
     std::vector<double> times;
     for (int i = 0; i < kMissionFrameFrames; ++i) times.push_back(frame.step().frame);
     row.frame = Percentiles::of(times);
-    row.played = kMissionFrameFrames * static_cast<double>(kFrame);
+    row.played = kMissionFrameFrames * static_cast<double>(tunedFrameSeconds);
     for (double t : times) row.took += t;
     return row;
 }
@@ -63,11 +63,11 @@ Row level1(const CommandLine& line) {
     std::vector<double> times;
     for (int i = 0; i < kLevel1FrameLimit && !watch.decided(); ++i) {
         const auto frameStart = Clock::now();
-        world.step(kFrame);
+        world.step(tunedFrameSeconds);
         times.push_back(since(frameStart));
     }
     row.frame = Percentiles::of(times);
-    row.played = static_cast<double>(times.size()) * kFrame;
+    row.played = static_cast<double>(times.size()) * tunedFrameSeconds;
     for (double t : times) row.took += t;
     return row;
 }

@@ -18,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextLayout.h"
@@ -30,7 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float fixedFrame = 1.0f / 60.0f;
 // Without vertical sync the loop waits out the rest of a 60th of a second rather than spin.
 constexpr double paceSeconds = 1.0 / 60.0;
 // A frame that took longer (a stall, a debugger) is stepped as this long.
@@ -300,14 +300,14 @@ int runScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err)
         err << e.what() << "\n";
         return 1;
     }
-    long long frames = line.frames ? *line.frames : std::llround(line.seconds.value_or(1.0) / fixedFrame);
+    long long frames = line.frames ? *line.frames : std::llround(line.seconds.value_or(1.0) / tunedFrameSeconds);
     frames = std::max(frames, 1LL); // a picture needs a frame
     long long drawn = 0;
     SaveNotice saveNotice;
     CounterFeed counter(line.fps);
     for (; drawn < frames && !world.quitRequested(); ++drawn) {
         session->applySettings();
-        world.step(fixedFrame);
+        world.step(tunedFrameSeconds);
         saveNotice.update(*session);
         counter.frameEnded(*session);
     }

@@ -10,6 +10,7 @@
 
 #include "app/StartUp.h"
 #include "engine/base/Component.h"
+#include "engine/base/Time.h"
 #include "engine/base/World.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
@@ -24,14 +25,13 @@ namespace vellorin {
 
 namespace {
 
-constexpr float frameSeconds = 1.0f / 60.0f;
 // A bot run without a length of its own gives up after this much play.
 constexpr long long resultLimitSeconds = 600;
 constexpr long long resultLimitFrames = resultLimitSeconds * 60;
 
 long long framesToRun(const CommandLine& line) {
     if (line.frames) return *line.frames;
-    if (line.seconds) return std::llround(*line.seconds / frameSeconds);
+    if (line.seconds) return std::llround(*line.seconds / tunedFrameSeconds);
     return 60;
 }
 
@@ -65,7 +65,7 @@ std::string describe(const World& world, const std::string& name) {
 }
 
 void runFrames(World& world, long long frames) {
-    for (long long i = 0; i < frames && !world.quitRequested(); ++i) world.step(frameSeconds);
+    for (long long i = 0; i < frames && !world.quitRequested(); ++i) world.step(tunedFrameSeconds);
 }
 
 // The bot plays until the mission's result is known; with a length given, the run goes on to its end (a script
@@ -87,7 +87,7 @@ int playForResult(World& world, const CommandLine& line, const MissionWatch& wat
             err << "vellorin: no mission result after " << resultLimitSeconds << " s of play\n";
             return 1;
         }
-        world.step(frameSeconds);
+        world.step(tunedFrameSeconds);
     }
     return watch.decided() ? 0 : 1;
 }
@@ -101,7 +101,7 @@ int playCampaign(World& world, const CampaignGuide& guide, std::ostream& err) {
             err << "vellorin: the campaign did not end within " << limit / 60 << " s of play\n";
             return 1;
         }
-        world.step(frameSeconds);
+        world.step(tunedFrameSeconds);
     }
     return guide.finished() ? 0 : 1;
 }

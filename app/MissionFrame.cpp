@@ -10,6 +10,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Service.h"
+#include "engine/base/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/BoxCollider.h"
@@ -22,7 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-constexpr float kFrame = 1.0f / 60.0f;
 
 bool overlaps(const MissionFrameLayout::Box& a, const glm::vec3& p, float margin) {
     return std::abs(p.x - a.center.x) < a.size.x * 0.5f + margin && std::abs(p.z - a.center.z) < a.size.z * 0.5f + margin;
@@ -117,9 +117,9 @@ MissionFrame::MissionFrame(const MissionFrameLayout& layout, bool avoidOthers) {
         walker.agent = &agent;
         walkers_.push_back(&walker);
     }
-    world_.step(kFrame);
+    world_.step(tunedFrameSeconds);
     for (auto* w : walkers_) w->agent->SetDestination(w->route.to);
-    for (int i = 0; i < 60; ++i) world_.step(kFrame); // first paths planned, everyone under way
+    for (int i = 0; i < 60; ++i) world_.step(tunedFrameSeconds); // first paths planned, everyone under way
 }
 
 MissionFrame::~MissionFrame() = default;
@@ -137,7 +137,7 @@ FrameTimes MissionFrame::step() {
         logic -= w->logicSeconds;
     }
     const auto start = Clock::now();
-    world_.step(kFrame);
+    world_.step(tunedFrameSeconds);
     FrameTimes t;
     t.frame = since(start);
     for (auto* w : walkers_) {

@@ -9,6 +9,7 @@
 #include "app/DesktopSession.h"
 #include "app/gl/GlRenderBackend.h"
 #include "core/SceneVocabulary.h"
+#include "engine/base/Time.h"
 #include "engine/base/World.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
@@ -17,7 +18,6 @@
 namespace vellorin {
 namespace {
 
-constexpr double frame = 1.0 / 60.0;
 
 // A save of its own, removed afterwards: the pictures never depend on the player's progress.
 struct ScratchSave {
@@ -60,9 +60,9 @@ bool takeStill(DesktopSession& session, const std::string& scene, const std::fil
         err << e.what() << "\n";
         return false;
     }
-    for (long long i = std::llround(stillSeconds / frame); i > 0; --i) world.step(frame);
+    for (long long i = std::llround(stillSeconds / tunedFrameSeconds); i > 0; --i) world.step(tunedFrameSeconds);
     hideInterface(world);
-    world.step(frame);
+    world.step(tunedFrameSeconds);
     const std::filesystem::path file = stillFile(content, *number);
     std::string error;
     if (!session.backend().writePng(file, error)) {

@@ -15,6 +15,7 @@
 #include "app/VirtualDisplay.h"
 #include "app/gl/GlRenderBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
 #include "qa/MissionBot.h"
@@ -26,7 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float frameSeconds = 1.0f / 60.0f;
 constexpr double defaultSeconds = 12.0;
 constexpr int warmUpFrames = 30; // uploads and first-use costs out of the way
 constexpr std::size_t passCount = GlPassTimes::count;
@@ -102,13 +102,13 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
     GlRenderBackend& backend = session->backend();
     GlPassTimes& times = backend.passTimes();
     times.setWaitEachPass(true);
-    for (int i = 0; i < warmUpFrames; ++i) world.step(frameSeconds);
+    for (int i = 0; i < warmUpFrames; ++i) world.step(tunedFrameSeconds);
     Row open{scene, {}}, scope{scene + " (scoped)", {}};
     for (int i = 0; i < frameCount && !watch.decided(); ++i) {
         double before[passCount];
         for (std::size_t p = 0; p < passCount; ++p) before[p] = times.seconds(passes[p]);
         const auto start = Clock::now();
-        world.step(frameSeconds);
+        world.step(tunedFrameSeconds);
         Frame f;
         f.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         for (std::size_t p = 0; p < passCount; ++p) f.pass[p] = (times.seconds(passes[p]) - before[p]) * 1000.0;
@@ -128,7 +128,7 @@ int runWindowBench(const CommandLine& line, std::ostream& out, std::ostream& err
     Log::setMinimumEchoLevel(LogLevel::Warning);
     const std::unique_ptr<VirtualDisplay> display = ensureDisplay(err);
     const std::vector<std::string>& scenes = line.benchScenes.empty() ? gameScenes : line.benchScenes;
-    const int frameCount = static_cast<int>(line.seconds.value_or(defaultSeconds) / frameSeconds + 0.5);
+    const int frameCount = static_cast<int>(line.seconds.value_or(defaultSeconds) / tunedFrameSeconds + 0.5);
     out << "scene                      frames  p50 ms   p99 ms     fps  sim ms  shadow   scene effects      ui present\n";
     try {
         for (const std::string& scene : scenes)

@@ -11,6 +11,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/base/World.h"
+#include "engine/base/Time.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ using namespace vellorin;
 
 constexpr int players = 200;
 constexpr int parts = 10;
-constexpr float frame = 1.0f / 60.0f;
 const std::vector<float> keyTimes{0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
 
 // Built with append rather than operator+, which trips a false -Wrestrict in this compiler.
@@ -69,7 +69,7 @@ struct Crowd {
 void BM_AnimationSystem(benchmark::State& state) {
     Crowd crowd;
     AnimationSystem& system = AnimationSystem::of(crowd.world);
-    for (auto _ : state) system.advance(frame);
+    for (auto _ : state) system.advance(tunedFrameSeconds);
     state.SetItemsProcessed(state.iterations() * players * parts);
 }
 BENCHMARK(BM_AnimationSystem);
@@ -79,7 +79,7 @@ void BM_AnimationSystemCrossFading(benchmark::State& state) {
     Crowd crowd;
     AnimationSystem& system = AnimationSystem::of(crowd.world);
     for (Animation* anim : crowd.players) anim->CrossFade("run", 1e6f);
-    for (auto _ : state) system.advance(frame);
+    for (auto _ : state) system.advance(tunedFrameSeconds);
     state.SetItemsProcessed(state.iterations() * players * parts);
 }
 BENCHMARK(BM_AnimationSystemCrossFading);
@@ -95,7 +95,7 @@ void BM_BareInterpolation(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < players; ++i) {
             float& t = times[i];
-            t += frame;
+            t += tunedFrameSeconds;
             if (t >= 1.0f) t -= 1.0f;
             const auto next = std::upper_bound(keyTimes.begin(), keyTimes.end(), t);
             const std::size_t k = static_cast<std::size_t>(next - keyTimes.begin()) - 1;

@@ -20,12 +20,12 @@
 #include "app/gl/GlRenderBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "qa/MissionBot.h"
+#include "engine/base/Time.h"
 
 namespace {
 
 using namespace vellorin;
 
-constexpr float frameSeconds = 1.0f / 60.0f;
 
 // One X server for the whole run, when the machine has no display of its own.
 void ensureDisplay() {
@@ -65,7 +65,7 @@ void BM_DesktopFrame(benchmark::State& state) {
     GlRenderBackend& backend = session->backend();
     backend.setFinishEachFrame(true);
     World& world = session->world();
-    const auto step = [&] { world.step(frameSeconds); };
+    const auto step = [&] { world.step(tunedFrameSeconds); };
     for (int i = 0; i < 60; ++i) step(); // uploads and first-use costs out of the way
 
     std::vector<double> frames, drawing;

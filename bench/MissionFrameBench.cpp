@@ -19,14 +19,14 @@
 
 #include "app/MissionFrame.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/base/Time.h"
 
 namespace {
 
 using namespace vellorin;
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using SteadyClock = std::chrono::steady_clock;
+double since(SteadyClock::time_point start) { return std::chrono::duration<double>(SteadyClock::now() - start).count(); }
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrames = 600;
 
 // The same soldiers and solids straight through the libraries; the mesh is the engine's, copied.
@@ -72,13 +72,13 @@ public:
     int rays = 0;
 
     void step() {
-        crowd_->update(kFrame, nullptr);
+        crowd_->update(tunedFrameSeconds, nullptr);
         for (std::size_t i = 0; i < agents_.size(); ++i) {
             const dtCrowdAgent* a = crowd_->getAgent(agents_[i]);
             const glm::vec3 at{a->npos[0], a->npos[1], a->npos[2]};
             const btVector3 eye(at.x, at.y + MissionFrameLayout::eyeHeight, at.z);
             const btVector3 end(MissionFrameLayout::lookout.x, MissionFrameLayout::lookout.y, MissionFrameLayout::lookout.z);
-            const auto start = Clock::now();
+            const auto start = SteadyClock::now();
             btCollisionWorld::ClosestRayResultCallback hit(eye, end);
             physics_->rayTest(eye, end, hit);
             benchmark::DoNotOptimize(hit.hasHit());
@@ -160,7 +160,7 @@ void BM_MissionFrameSideBySide(benchmark::State& state) {
         logic.push_back(t.logic);
         engineRaySeconds += t.rays;
         crowdFrames.push_back(crowd.step().frame);
-        const auto start = Clock::now();
+        const auto start = SteadyClock::now();
         bare.step();
         bareFrames.push_back(since(start));
     }

@@ -18,12 +18,12 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/NavTypes.h"
+#include "engine/base/Time.h"
 
 namespace {
 
 using namespace vellorin;
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120; // first paths are planned before the clock starts
 
 struct Route {
@@ -77,7 +77,7 @@ public:
             agents_.push_back(&soldier.addComponent<NavMeshAgent>());
             agents_.back()->SetDestination(r.to);
         }
-        world_.step(kFrame);
+        world_.step(tunedFrameSeconds);
         for (int i = 0; i < kWarmUpFrames; ++i) step();
     }
     // Only the navigation world's per-frame work; the frame clock stays at one 60th of a second.
@@ -87,7 +87,7 @@ public:
     }
     void frame() {
         retarget();
-        world_.step(kFrame);
+        world_.step(tunedFrameSeconds);
     }
 
 private:
@@ -135,7 +135,7 @@ public:
     }
     void step() {
         retarget();
-        crowd_->update(kFrame, nullptr);
+        crowd_->update(tunedFrameSeconds, nullptr);
     }
 
 private:

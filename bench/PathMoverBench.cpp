@@ -9,12 +9,12 @@
 #include "engine/kit/PathMover.h"
 #include "engine/kit/PathMoverTypes.h"
 #include "engine/kit/WaypointPath.h"
+#include "engine/base/Time.h"
 
 namespace {
 
 using namespace vellorin;
 
-constexpr float frame = 1.0f / 60.0f;
 
 class LineWalker : public Component {
 public:
@@ -44,8 +44,8 @@ void BM_PathMovers(benchmark::State& state) {
         mover.loop = true;
         mover.speed = 2.0f + 0.001f * static_cast<float>(i);
     }
-    world.step(frame);
-    for (auto _ : state) world.step(frame);
+    world.step(tunedFrameSeconds);
+    for (auto _ : state) world.step(tunedFrameSeconds);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PathMovers)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);
@@ -53,8 +53,8 @@ BENCHMARK(BM_PathMovers)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);
 void BM_HandWalkers(benchmark::State& state) {
     World world;
     for (int i = 0; i < state.range(0); ++i) world.createObject("Walker" + std::to_string(i)).addComponent<LineWalker>();
-    world.step(frame);
-    for (auto _ : state) world.step(frame);
+    world.step(tunedFrameSeconds);
+    for (auto _ : state) world.step(tunedFrameSeconds);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_HandWalkers)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);

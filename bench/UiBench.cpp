@@ -15,12 +15,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/base/Time.h"
 
 namespace {
 
 using namespace vellorin;
 
-constexpr float frame = 1.0f / 60.0f;
 
 // A canvas of `panels` panels, each with a picture, a label and a button: three graphics a panel.
 void buildHud(World& world, int panels) {
@@ -52,7 +52,7 @@ void BM_CanvasFrame(benchmark::State& state) {
     buildHud(world, static_cast<int>(state.range(0)));
     UiSystem& ui = UiSystem::of(world);
     for (auto _ : state) {
-        world.step(frame);
+        world.step(tunedFrameSeconds);
         benchmark::DoNotOptimize(ui.canvasDrawList().data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 3);
@@ -72,7 +72,7 @@ void BM_FrameWithTouch(benchmark::State& state) {
         else
             input.touchDown(0, {400, 300});
         down = !down;
-        world.step(frame);
+        world.step(tunedFrameSeconds);
     }
 }
 BENCHMARK(BM_FrameWithTouch)->Arg(20)->Arg(200);
@@ -101,7 +101,7 @@ void BM_GuiPasses(benchmark::State& state) {
         else
             input.touchDown(0, {50, 580});
         down = !down;
-        world.step(frame);
+        world.step(tunedFrameSeconds);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }

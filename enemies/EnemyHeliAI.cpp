@@ -18,8 +18,6 @@
 namespace vellorin {
 
 namespace {
-enum Problem : unsigned { NoMover = 1, NoFireSound = 2 };
-
 bool within(const Transform& self, const Ref<GameObject>& spot, float range) {
     return spot && glm::distance(self.position(), spot->transform().position()) < range;
 }

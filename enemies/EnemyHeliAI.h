@@ -33,6 +33,8 @@ public:
     void Update() override;
 
 private:
+    enum Problem : unsigned { NoMover = 1, NoFireSound = 2 };
+
     bool atFiringSpot() const;
     void fire(bool soundAllowed);
     void setFireSound(bool on);

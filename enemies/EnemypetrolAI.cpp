@@ -15,10 +15,6 @@
 
 namespace vellorin {
 
-namespace {
-enum Problem : unsigned { NoAgent = 1, NoFirePos = 2, NoCrouch = 4 };
-} // namespace
-
 void EnemypetrolAI::describe(Describe<EnemypetrolAI>& d) {
     d.needsObjectNamed(objects::Player);
     d.field<&EnemypetrolAI::AllDestinations>("AllDestinations")

@@ -64,6 +64,8 @@ public:
     void startFireAudioLoopTrue() { startFireAudioLoop = true; }
 
 private:
+    enum Problem : unsigned { NoAgent = 1, NoFirePos = 2, NoCrouch = 4 };
+
     void fireStatic();
     void runToFirePos();
     void sitStandCycle();

@@ -17,10 +17,6 @@
 
 namespace vellorin {
 
-namespace {
-enum Problem : unsigned { NoMuzzle = 1, NoBullet = 2, NoBody = 4 };
-} // namespace
-
 void FiringScript::describe(Describe<FiringScript>& d) {
     d.needsObjectNamed(objects::Player);
     d.field<&FiringScript::bulletFiredPos>("bulletFiredPos")

@@ -29,6 +29,8 @@ public:
     void AllowFireNow() { allowFire = true; }
 
 private:
+    enum Problem : unsigned { NoMuzzle = 1, NoBullet = 2, NoBody = 4 };
+
     bool holdsFire() const;
     void fire();
     float pushForce() const;

@@ -21,7 +21,6 @@
 namespace vellorin {
 
 namespace {
-enum Problem : unsigned { NoPoints = 1, FewPoints = 2, MissingPoint = 4, NoBody = 8 };
 constexpr int escapePoint = 1;
 } // namespace
 

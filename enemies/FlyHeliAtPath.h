@@ -29,6 +29,8 @@ public:
     void Update() override;
 
 private:
+    enum Problem : unsigned { NoPoints = 1, FewPoints = 2, MissingPoint = 4, NoBody = 8 };
+
     void turnAndFly(const GameObject& point, float dt);
     void lookAhead();
     void reportOnce(unsigned problem, const char* field, const char* what);

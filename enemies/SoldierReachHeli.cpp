@@ -11,10 +11,6 @@
 
 namespace vellorin {
 
-namespace {
-enum Problem : unsigned { NoRotor = 1, NoFlight = 2 };
-}
-
 void SoldierReachHeli::describe(Describe<SoldierReachHeli>& d) {
     d.field<&SoldierReachHeli::heliSoldier>("heliSoldier")
         .field<&SoldierReachHeli::Heli>("Heli")

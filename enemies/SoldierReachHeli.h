@@ -26,6 +26,8 @@ public:
     void FlyHeli();
 
 private:
+    enum Problem : unsigned { NoRotor = 1, NoFlight = 2 };
+
     void reportOnce(unsigned problem, const char* field, const char* what);
 
     ReportedProblems reported_;

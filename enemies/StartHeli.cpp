@@ -10,10 +10,6 @@
 
 namespace vellorin {
 
-namespace {
-enum Problem : unsigned { NoTop = 1, NoBack = 2, NoRootSound = 4 };
-}
-
 void StartHeli::describe(Describe<StartHeli>& d) {
     d.field<&StartHeli::topFan>("topFan")
         .field<&StartHeli::backFan>("backFan")

@@ -23,6 +23,8 @@ public:
     void Update() override;
 
 private:
+    enum Problem : unsigned { NoTop = 1, NoBack = 2, NoRootSound = 4 };
+
     void reportOnce(unsigned problem, const char* field, const char* what);
 
     ReportedProblems reported_;

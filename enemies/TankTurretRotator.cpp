@@ -13,8 +13,6 @@
 namespace vellorin {
 
 namespace {
-enum Problem : unsigned { NoTarget = 1, NoTurret = 2, NoPointer = 4, NoLaunchPoint = 8 };
-
 // A normalised linear blend, taken the short way round.
 glm::quat blend(const glm::quat& from, glm::quat to, float share) {
     if (glm::dot(from, to) < 0.0f) to = -to;

@@ -30,6 +30,8 @@ public:
     void FireOneRocket();
 
 private:
+    enum Problem : unsigned { NoTarget = 1, NoTurret = 2, NoPointer = 4, NoLaunchPoint = 8 };
+
     void reportOnce(unsigned problem, const char* field, const char* what);
 
     ReportedProblems reported_;

@@ -18,7 +18,6 @@
 namespace vellorin {
 
 namespace {
-enum Problem : unsigned { NoAgent = 1, NoDestinations = 2, NoDest = 4 };
 constexpr float turnRate = 3.0f; // share of the turn per second
 } // namespace
 

@@ -35,6 +35,8 @@ public:
     void SelectFirstDest();
 
 private:
+    enum Problem : unsigned { NoAgent = 1, NoDestinations = 2, NoDest = 4 };
+
     void turnToPlayer();
     void reportOnce(unsigned problem, const char* field, const char* what);
 

@@ -29,17 +29,6 @@ constexpr int lastSharedZoomStep = 11;
 constexpr int topZoomStep = 12; // only the strongest scope (gun 4) has it, at the slider's top
 constexpr int strongestScopeGun = 4;
 
-enum Problem : unsigned {
-    NoSlider = 1u << 0,
-    NoRifle = 1u << 1,
-    NoHolder = 1u << 2,
-    NoZoomText = 1u << 3,
-    NoHealthBar = 1u << 4,
-    NoHealthText = 1u << 5,
-    NoArrow = 1u << 6,
-    BadGun = 1u << 7,
-};
-
 template <class T>
 Ref<T> componentOn(GameObject* object) {
     return object ? Ref<T>(object->getComponent<T>()) : Ref<T>();

@@ -57,6 +57,17 @@ public:
     static std::string shortest(double value);
 
 private:
+    enum Problem : unsigned {
+        NoSlider = 1u << 0,
+        NoRifle = 1u << 1,
+        NoHolder = 1u << 2,
+        NoZoomText = 1u << 3,
+        NoHealthBar = 1u << 4,
+        NoHealthText = 1u << 5,
+        NoArrow = 1u << 6,
+        BadGun = 1u << 7,
+    };
+
     void lookUp();
     void findRifle();
     void showArrows(bool visible);

@@ -18,8 +18,6 @@ namespace {
 // Closer than this counts as standing on the spot (a parent's transform may leave a rounding error).
 constexpr float arrivalDistance = 1e-4f;
 
-enum Problem : unsigned { NoLeft = 1u << 0, NoRight = 1u << 1, NoCentre = 1u << 2 };
-
 bool at(const glm::vec3& position, const Ref<GameObject>& spot) {
     return spot && glm::distance(position, spot->transform().position()) < arrivalDistance;
 }

@@ -27,6 +27,8 @@ public:
     void Update() override;
 
 private:
+    enum Problem : unsigned { NoLeft = 1u << 0, NoRight = 1u << 1, NoCentre = 1u << 2 };
+
     void readTouches();
     void travel(const Ref<GameObject>& target, float step, unsigned flag, const char* missing);
     void setMoveSound(bool on);

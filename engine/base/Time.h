@@ -6,6 +6,9 @@
 
 namespace vellorin {
 
+// Headless runs, tools and benches step the world at the display rate the game is tuned for.
+inline constexpr float tunedFrameSeconds = 1.0f / 60.0f;
+
 struct Time {
     double time = 0.0;               // game clock, seconds
     float deltaTime = 0.0f;          // this frame's game-clock step

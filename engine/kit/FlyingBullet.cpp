@@ -16,8 +16,6 @@
 namespace vellorin {
 namespace {
 
-constexpr const char* bulletCameraTag = "myActionCam";
-
 void collectTagged(const Transform& under, const char* tag, std::vector<Ref<GameObject>>& found) {
     for (Transform* child : under.children()) {
         GameObject& object = child->gameObject();

@@ -26,6 +26,9 @@ class Collider;
 class HitReceiver;
 struct RaycastHit;
 
+// The tag of the cameras that ride on a bullet (the bullet camera).
+inline constexpr const char* bulletCameraTag = "myActionCam";
+
 class FlyingBullet : public Component {
 public:
     static void describe(Describe<FlyingBullet>& d);

@@ -12,6 +12,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/kit/FlyingBullet.h"
 #include "engine/kit/KitRules.h"
 #include "engine/kit/PlayerMotor.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,7 +33,6 @@ constexpr float crosshairOpacity = 0.8f;
 constexpr float unknownCrosshairPixels = 64.0f;
 
 constexpr std::string_view cinematicBulletName = "AS_Bullet_BlurAC 1";
-constexpr const char* bulletCameraTag = "myActionCam";
 
 GameObject* taggedBelow(const Transform& under, const char* tag) {
     for (Transform* child : under.children()) {

@@ -44,7 +44,7 @@ constexpr const char* kUpsert =
 constexpr int kIntKind = 0;
 constexpr int kStringKind = 1;
 
-using Value = std::variant<int, std::string>;
+using StoredValue = std::variant<int, std::string>;
 
 // Damaged files are moved aside; a newer version's file is never touched; anything else (locks,
 // permissions, full disks) leaves the file alone because the file itself may be perfectly fine.
@@ -124,7 +124,7 @@ void requireSchema(sqlite3* db) {
 }
 
 // None when the row's kind and type do not make a value of this game.
-std::optional<Value> readRow(sqlite3_stmt* row) {
+std::optional<StoredValue> readRow(sqlite3_stmt* row) {
     const int kind = sqlite3_column_int(row, 1);
     if (kind == kIntKind && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
         const sqlite3_int64 number = sqlite3_column_int64(row, 2);
@@ -181,7 +181,7 @@ struct Prefs::Impl {
     std::optional<fs::path> file; // none for a memory store
     Database db;
     Statement upsert;
-    std::map<std::string, Value> values;
+    std::map<std::string, StoredValue> values;
     std::set<std::string> dirty;
     std::optional<fs::path> aside;
     std::vector<std::string> dropped; // keys of rows that held no valid value
@@ -197,21 +197,21 @@ struct Prefs::Impl {
     void load();
     bool tryReadOnly(const StoreError& why);
     void connectReadOnly(const std::string& name, int flags);
-    void carryOver(std::map<std::string, Value> readable);
+    void carryOver(std::map<std::string, StoredValue> readable);
     bool moveAside(const StoreError& damage, std::size_t carried);
     void fallBackToMemory(const StoreError& problem);
     std::string where() const { return file ? file->string() : ":memory:"; }
 
-    const Value* find(const std::string& key) const;
-    void set(const std::string& key, Value value);
+    const StoredValue* find(const std::string& key) const;
+    void set(const std::string& key, StoredValue value);
     void flush();
-    void writeRow(const std::string& key, const Value& value);
+    void writeRow(const std::string& key, const StoredValue& value);
 };
 
 void Prefs::Impl::open() {
     std::optional<StoreError> trouble = tryConnect();
     if (trouble && trouble->damaged()) {
-        std::map<std::string, Value> readable = std::move(values);
+        std::map<std::string, StoredValue> readable = std::move(values);
         values.clear();
         if (moveAside(*trouble, readable.size())) {
             trouble = tryConnect();
@@ -242,7 +242,7 @@ std::optional<StoreError> Prefs::Impl::tryConnect() {
 }
 
 // The rows that were readable go into the fresh store at once, so a crash now cannot lose them either.
-void Prefs::Impl::carryOver(std::map<std::string, Value> readable) {
+void Prefs::Impl::carryOver(std::map<std::string, StoredValue> readable) {
     for (auto& [key, value] : readable) set(key, std::move(value));
     flush();
 }
@@ -270,7 +270,7 @@ void Prefs::Impl::load() {
     dropped.clear();
     while (step(db.get(), select.get())) {
         std::string key = columnText(select.get(), 0);
-        if (std::optional<Value> value = readRow(select.get())) values.insert_or_assign(std::move(key), std::move(*value));
+        if (std::optional<StoredValue> value = readRow(select.get())) values.insert_or_assign(std::move(key), std::move(*value));
         else dropped.push_back(std::move(key));
     }
     if (!dropped.empty())
@@ -335,13 +335,13 @@ void Prefs::Impl::fallBackToMemory(const StoreError& trouble) {
         throw std::runtime_error(std::string("cannot open an in-memory preferences store: ") + memoryProblem->what());
 }
 
-const Value* Prefs::Impl::find(const std::string& key) const {
+const StoredValue* Prefs::Impl::find(const std::string& key) const {
     const auto found = values.find(key);
     return found == values.end() ? nullptr : &found->second;
 }
 
-void Prefs::Impl::set(const std::string& key, Value value) {
-    if (const Value* current = find(key); current && *current == value) return;
+void Prefs::Impl::set(const std::string& key, StoredValue value) {
+    if (const StoredValue* current = find(key); current && *current == value) return;
     values.insert_or_assign(key, std::move(value));
     dirty.insert(key);
 }
@@ -367,7 +367,7 @@ void Prefs::Impl::flush() {
     }
 }
 
-void Prefs::Impl::writeRow(const std::string& key, const Value& value) {
+void Prefs::Impl::writeRow(const std::string& key, const StoredValue& value) {
     sqlite3_stmt* statement = upsert.get();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -404,13 +404,13 @@ Prefs::~Prefs() = default;
 int Prefs::getInt(const std::string& key) const { return getInt(key, 0); }
 
 int Prefs::getInt(const std::string& key, int fallback) const {
-    const Value* value = impl_->find(key);
+    const StoredValue* value = impl_->find(key);
     const int* number = value ? std::get_if<int>(value) : nullptr;
     return number ? *number : fallback;
 }
 
 std::string Prefs::getString(const std::string& key) const {
-    const Value* value = impl_->find(key);
+    const StoredValue* value = impl_->find(key);
     const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
     return text ? *text : std::string();
 }

@@ -9,11 +9,12 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 using testing::FireProbe;
 

@@ -9,11 +9,12 @@
 #include "app/DesktopControls.h"
 #include "app/SdlEventFeed.h"
 #include "engine/base/World.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 // A window of 640 x 360 points on a dense screen that gives it 1280 x 720 pixels.
 const PointerSpace dense{{640, 360}, {1280, 720}};

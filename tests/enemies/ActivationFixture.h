@@ -22,10 +22,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameTypes.h"
+#include "WorldSteps.h"
 
 namespace vellorin::activation_test {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 struct PatrolStandIn : Component {
     static void describe(Describe<PatrolStandIn>&) {}

@@ -15,10 +15,11 @@
 #include "engine/kit/FPSInputController.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameTypes.h"
+#include "WorldSteps.h"
 
 namespace vellorin::ambient_test {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 class AmbientWorld : public ::testing::Test {
 protected:

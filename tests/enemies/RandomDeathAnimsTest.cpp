@@ -10,11 +10,12 @@
 #include "engine/base/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameTypes.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 class RandomDeathAnimsTest : public ::testing::Test {
 protected:

@@ -33,10 +33,10 @@
 #include "frontend/SelectionLevel.h"
 #include "frontend/TouchHandler.h"
 #include "game/GameTypes.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 
-constexpr float frame = 1.0f / 60.0f;
 
 // A copy of the game's content, made once per test run by `adjust` and removed at its end.
 template <typename Adjust>

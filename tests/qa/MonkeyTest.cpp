@@ -40,9 +40,10 @@ unsigned monkeySeed() {
 std::vector<std::string> everyScene() {
     const BuildOrder order = BuildOrder::read(std::string(VELLORIN_CONTENT_DIR) + "/build_order.json");
     std::vector<std::string> names;
+    const std::filesystem::path scenes = std::filesystem::path(VELLORIN_CONTENT_DIR) / "scenes";
     // Missions still being built are in the order before their files exist.
     for (int i = 0; i < order.size(); ++i)
-        if (std::filesystem::exists(std::string(VELLORIN_CONTENT_DIR) + "/scenes/" + *order.nameAt(i) + ".json"))
+        if (std::filesystem::exists(scenes / (*order.nameAt(i) + ".json")))
             names.push_back(*order.nameAt(i));
     return names;
 }

@@ -12,7 +12,6 @@
 namespace vellorin::testing {
 namespace {
 
-constexpr int soldiers = 6;
 
 struct Seen {
     bool fired = false;        // his gun made a bullet
@@ -56,7 +55,7 @@ protected:
         }
     }
     static bool allDone(const std::map<std::string, Seen>& seen) {
-        if (seen.size() != static_cast<std::size_t>(soldiers)) return false;
+        if (seen.size() != static_cast<std::size_t>(level1Soldiers)) return false;
         for (const auto& [name, s] : seen)
             if (!s.fired || (s.hasDecreaser && !s.armed) || (s.mobile && !s.atFirePos)) return false;
         return true;
@@ -88,14 +87,14 @@ TEST_F(Level1PostTest, OnceAlertedAllSixSoldiersFireAndEveryDecreaserComesOn) {
     begin();
     shootIntoTheSky();
     ASSERT_TRUE(FPSInputController::firstFire);
-    ASSERT_EQ(world.countWithTag("EnemyRoot"), soldiers) << "the shot hit nobody";
+    ASSERT_EQ(world.countWithTag("EnemyRoot"), level1Soldiers) << "the shot hit nobody";
 
     std::map<std::string, Seen> seen;
     const float took = runUntil([&] {
         look(seen);
         return allDone(seen) || GameController::isGameOver;
     }, 30.0f);
-    ASSERT_EQ(seen.size(), static_cast<std::size_t>(soldiers));
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(level1Soldiers));
     for (const auto& [name, s] : seen) {
         EXPECT_TRUE(s.fired) << name << " fires once alert";
         if (s.hasDecreaser) {

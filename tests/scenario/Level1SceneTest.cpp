@@ -18,7 +18,6 @@
 namespace vellorin::testing {
 namespace {
 
-constexpr int soldiers = 6;
 constexpr int coinsPerKill = 30;
 
 class Level1SceneTest : public MissionWorld {
@@ -88,10 +87,10 @@ protected:
 
 TEST_F(Level1SceneTest, SixSoldiersStandAtTheStartWithTheirRoles) {
     begin();
-    EXPECT_EQ(world.countWithTag("EnemyRoot"), soldiers);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), level1Soldiers);
     EXPECT_FALSE(shown("GameController")) << "the controller waits for the briefing to end";
     skipBriefing();
-    EXPECT_EQ(controller().enemyTotalInThisMission, soldiers);
+    EXPECT_EQ(controller().enemyTotalInThisMission, level1Soldiers);
 
     int alarm = 0, sitStand = 0, patrolling = 0, guarding = 0;
     for (GameObject* soldier : enemies()) {
@@ -116,7 +115,7 @@ TEST_F(Level1SceneTest, EverySoldiersHeadAndBodyAreInSightOfTheRifle) {
     begin();
     skipBriefing();
     const auto all = enemies();
-    ASSERT_EQ(all.size(), static_cast<std::size_t>(soldiers));
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(level1Soldiers));
     for (const GameObject* soldier : all) {
         EXPECT_TRUE(anyInSight(*soldier, "EnemyHead")) << soldier->name() << "'s head";
         EXPECT_TRUE(anyInSight(*soldier, "Enemy")) << soldier->name() << "'s body";
@@ -158,7 +157,7 @@ TEST_F(Level1SceneTest, TheNavigationMeshCoversEveryPatrolAndFiringPoint) {
         if (ai->firePos) points.push_back(ai->firePos.get());
         points.push_back(soldier);
     }
-    ASSERT_GT(points.size(), static_cast<std::size_t>(soldiers + 3));
+    ASSERT_GT(points.size(), static_cast<std::size_t>(level1Soldiers + 3));
     NavMeshWorld& nav = NavMeshWorld::of(world);
     for (const GameObject* point : points) {
         ASSERT_NE(point, nullptr);
@@ -208,8 +207,8 @@ TEST_F(Level1SceneTest, ACarefulPlayerWhoShootsHeadsWinsWithTheFirstGunAndArmour
     EXPECT_GT(health(), 0.0f);
     ASSERT_GT(runUntil([&] { return shown("MissionCompleteMenu"); }, 10.0f), 0.0f);
     EXPECT_FALSE(GameController::isGameOver);
-    EXPECT_EQ(controller().enemyKilled, soldiers);
-    EXPECT_EQ(cash(), coinsPerKill * soldiers + 300);
+    EXPECT_EQ(controller().enemyKilled, level1Soldiers);
+    EXPECT_EQ(cash(), coinsPerKill * level1Soldiers + 300);
     EXPECT_EQ(prefs.getString(prefkeys::levelClear(1)), prefkeys::cleared);
     EXPECT_TRUE(recorded("Mission1Completed"));
 }
@@ -224,7 +223,7 @@ TEST_F(Level1SceneTest, OneBodyShotCountsFourSecondsLaterAndPaysAtTheResult) {
     aimAt(aimPoint(*body.front())); // a body shot: never the cinematic bullet
     tapFire();
     ASSERT_GT(runUntil([&] { return !world.find("GuardBack"); }, 1.0f), 0.0f) << "the shot killed him";
-    EXPECT_EQ(world.countWithTag("EnemyRoot"), soldiers - 1);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), level1Soldiers - 1);
 
     const float counted = runUntil([&] { return controller().enemyKilled == 1; }, 6.0f);
     EXPECT_NEAR(counted, 4.0f, 0.3f) << "the dead body adds the kill 4 s after it fell";

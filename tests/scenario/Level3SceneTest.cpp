@@ -11,7 +11,7 @@
 namespace vellorin::testing {
 namespace {
 
-constexpr int soldiers = 8;
+constexpr int level3Soldiers = 8;
 
 class Level3SceneTest : public MissionWorld {
 protected:
@@ -39,7 +39,7 @@ TEST_F(Level3SceneTest, VillagersWalkTheirRoundsAndAreNoEnemies) {
     begin();
     const auto all = villagers();
     ASSERT_EQ(all.size(), 4u);
-    EXPECT_EQ(world.countWithTag("EnemyRoot"), soldiers);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), level3Soldiers);
     std::vector<glm::vec3> from;
     for (GameObject* v : all) {
         EXPECT_FALSE(v->compareTag(tags::EnemyRoot)) << "villagers are not counted for victory";
@@ -68,7 +68,7 @@ TEST_F(Level3SceneTest, AVillagerShotDownLeavesABodyThatCountsNoKillAndPaysNothi
     EXPECT_TRUE(world.find("CivilianDead(Clone)")) << "his body lies where he stood";
     run(5.0f);
     EXPECT_EQ(controller().enemyKilled, 0) << "a villager is no kill";
-    EXPECT_EQ(world.countWithTag("EnemyRoot"), soldiers);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), level3Soldiers);
     EXPECT_EQ(cash(), 0);
 }
 

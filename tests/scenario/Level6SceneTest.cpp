@@ -17,7 +17,7 @@
 namespace vellorin::testing {
 namespace {
 
-constexpr int soldiers = 11;
+constexpr int level6Soldiers = 11;
 
 class Level6SceneTest : public CampaignSceneWorld {
 protected:
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Level6SceneTest, TheCommanderSpeaksHisMenGatherAndTheRevellersCelebrateUntilTheFirstShot) {
     begin("Level6");
-    EXPECT_EQ(world.countWithTag("EnemyRoot"), soldiers);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), level6Soldiers);
     run(14.0f);
     ASSERT_FALSE(FPSInputController::firstFire);
     EXPECT_TRUE(object("CampLeader").getComponent<LeaderAddressing>());

@@ -25,6 +25,9 @@
 
 namespace vellorin::testing {
 
+// The soldiers Level1 holds, which several of its tests count.
+inline constexpr int level1Soldiers = 6;
+
 inline const std::string missionContent = VELLORIN_TEST_FIXTURES "/mission";
 
 class MissionWorld : public ::testing::Test {

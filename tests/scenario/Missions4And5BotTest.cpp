@@ -15,15 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Mission {
+struct BotMission {
     const char* scene;
     int number;
     int buildIndex;
 };
 
-constexpr Mission missions[] = {{"Level4", 4, 6}, {"Level5", 5, 7}};
+constexpr BotMission botMissions[] = {{"Level4", 4, 6}, {"Level5", 5, 7}};
 
-class MapPlaysMissionTest : public ::testing::TestWithParam<Mission> {
+class MapPlaysMissionTest : public ::testing::TestWithParam<BotMission> {
 protected:
     void TearDown() override { fs::remove_all(dir); }
     std::string save() const { return (dir / "save").string(); }
@@ -45,7 +45,7 @@ TEST_P(MapPlaysMissionTest, TheMapsPlayOpensTheMissionOnceTheOneBeforeIsCleared)
     EXPECT_NE(run.out.find(loaded), std::string::npos) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Map, MapPlaysMissionTest, ::testing::ValuesIn(missions),
+INSTANTIATE_TEST_SUITE_P(Map, MapPlaysMissionTest, ::testing::ValuesIn(botMissions),
                          [](const auto& test) { return std::string(test.param.scene); });
 
 } // namespace

@@ -28,10 +28,11 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GameTypes.h"
 #include "sniper/myActionCam.h"
+#include "WorldSteps.h"
 
 namespace vellorin::bulletcam_test {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 constexpr const char* rigClone = "AS_Bullet_BlurAC 1(Clone)";
 const glm::vec3 muzzle{0.0f, 1.85f, 0.0f};
 

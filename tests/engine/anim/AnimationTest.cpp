@@ -15,6 +15,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "tests/engine/anim/SlideClip.h"
 #include "tests/engine/base/FieldContextStub.h"
 
 namespace vellorin {
@@ -22,7 +23,7 @@ namespace {
 
 using test_support::FieldContextStub;
 
-constexpr float frame = 0.125f; // exact in binary, so times add up without rounding
+using testing::clipFrame;
 
 // Counts the messages a clip sends to its object.
 class ClipProbe : public Component {
@@ -35,9 +36,7 @@ public:
 };
 
 std::shared_ptr<AnimationClip> slide(std::string name, float from, float to, float length, WrapMode wrap) {
-    auto clip = std::make_shared<AnimationClip>(AnimationClip{.name = std::move(name), .length = length, .wrapMode = wrap});
-    clip->addVectorKeys("Part", TrackProperty::Position, {{0.0f, {from, 0, 0}}, {length, {to, 0, 0}}});
-    return clip;
+    return testing::slideClip(std::move(name), "Part", from, to, length, wrap);
 }
 
 std::shared_ptr<AnimationClip> hold(std::string name, float x) { return slide(std::move(name), x, x, 1.0f, WrapMode::Loop); }
@@ -54,7 +53,7 @@ protected:
     }
 
     void steps(int count) {
-        for (int i = 0; i < count; ++i) world.step(frame);
+        for (int i = 0; i < count; ++i) world.step(clipFrame);
     }
     float x() const { return part->transform().localPosition().x; }
 
@@ -85,8 +84,8 @@ TEST_F(AnimationTest, PlayingAPlayingClipAgainCarriesOn) {
         anim->Play("walk");
         steps(1);
     }
-    EXPECT_EQ(anim->state("walk")->time, 3 * frame);
-    EXPECT_EQ(x(), 3 * frame);
+    EXPECT_EQ(anim->state("walk")->time, 3 * clipFrame);
+    EXPECT_EQ(x(), 3 * clipFrame);
 }
 
 TEST_F(AnimationTest, CrossFadeMovesTheWeightsOverTheFadeAndStopsTheOldClip) {
@@ -198,8 +197,8 @@ TEST_F(AnimationTest, TimeScaleZeroFreezesAndSlowMotionSlows) {
     EXPECT_EQ(x(), 0.25f);
     world.time().timeScale = 0.1f;
     steps(4);
-    EXPECT_FLOAT_EQ(anim->state("walk")->time, 0.25f + 4 * frame * 0.1f);
-    EXPECT_FLOAT_EQ(x(), 0.25f + 4 * frame * 0.1f);
+    EXPECT_FLOAT_EQ(anim->state("walk")->time, 0.25f + 4 * clipFrame * 0.1f);
+    EXPECT_FLOAT_EQ(x(), 0.25f + 4 * clipFrame * 0.1f);
 }
 
 TEST_F(AnimationTest, ADisabledPlayerLeavesThePoseAloneAndEnablingPlaysTheDefaultClip) {
@@ -215,7 +214,7 @@ TEST_F(AnimationTest, ADisabledPlayerLeavesThePoseAloneAndEnablingPlaysTheDefaul
     anim->setEnabled(true);
     EXPECT_TRUE(anim->IsPlaying("walk"));
     steps(1);
-    EXPECT_FLOAT_EQ(x(), frame) << "the default clip starts over";
+    EXPECT_FLOAT_EQ(x(), clipFrame) << "the default clip starts over";
     anim->playAutomatically = false;
     anim->setEnabled(false);
     anim->setEnabled(true);
@@ -312,11 +311,11 @@ TEST_F(AnimationTest, BrokenPlaybackValuesFromCodeNeverReachThePose) {
     anim->state("walk")->time = nan;
     anim->state("walk")->speed = 1.0f;
     steps(1);
-    EXPECT_EQ(x(), frame) << "a broken time starts the clip over";
+    EXPECT_EQ(x(), clipFrame) << "a broken time starts the clip over";
     anim->state("run")->enabled = true;
     anim->state("run")->weight = nan;
     steps(1);
-    EXPECT_EQ(x(), 2 * frame) << "a clip with a broken weight is left out of the blend";
+    EXPECT_EQ(x(), 2 * clipFrame) << "a clip with a broken weight is left out of the blend";
 }
 
 TEST_F(AnimationTest, SceneFieldsNameClipsAndTheDefaultPlaysWhenTheObjectStarts) {

@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "tests/engine/anim/SlideClip.h"
 #include "tests/engine/base/FieldContextStub.h"
 
 namespace vellorin {
@@ -20,12 +21,10 @@ namespace {
 
 using test_support::FieldContextStub;
 
-constexpr float frame = 0.125f;
+using testing::clipFrame;
 
-ClipRef slide(std::string name, float from, float to, float length, WrapMode wrap) {
-    auto clip = std::make_shared<AnimationClip>(AnimationClip{.name = std::move(name), .length = length, .wrapMode = wrap});
-    clip->addVectorKeys("", TrackProperty::Position, {{0.0f, {from, 0, 0}}, {length, {to, 0, 0}}});
-    return ClipRef{clip};
+ClipRef slideRef(std::string name, float from, float to, float length, WrapMode wrap) {
+    return ClipRef{testing::slideClip(std::move(name), "", from, to, length, wrap)};
 }
 
 class AnimatorTest : public ::testing::Test {
@@ -35,14 +34,14 @@ protected:
         tag = &world.createObject("EquippedTag");
         tag->setActive(false);
         animator = &tag->addComponent<Animator>();
-        animator->states = {{"Idle", slide("pulse", 0.0f, 1.0f, 1.0f, WrapMode::Loop), 1.0f, ""},
-                            {"SlideIn", slide("slideIn", 10.0f, 20.0f, 0.5f, WrapMode::Once), 1.0f, "Idle"},
-                            {"Shown", slide("shown", 30.0f, 30.0f, 0.5f, WrapMode::Once), 1.0f, ""},
+        animator->states = {{"Idle", slideRef("pulse", 0.0f, 1.0f, 1.0f, WrapMode::Loop), 1.0f, ""},
+                            {"SlideIn", slideRef("slideIn", 10.0f, 20.0f, 0.5f, WrapMode::Once), 1.0f, "Idle"},
+                            {"Shown", slideRef("shown", 30.0f, 30.0f, 0.5f, WrapMode::Once), 1.0f, ""},
                             {"Empty", {}, 1.0f, ""}};
     }
     void start() { tag->setActive(true); }
     void steps(int count) {
-        for (int i = 0; i < count; ++i) world.step(frame);
+        for (int i = 0; i < count; ++i) world.step(clipFrame);
     }
     float x() const { return tag->transform().localPosition().x; }
 
@@ -79,7 +78,7 @@ TEST_F(AnimatorTest, PlayEntersAStateFromItsStartAndItsNextFollowsAtTheEnd) {
     EXPECT_EQ(x(), 20.0f) << "the end of the clip is shown before moving on";
     EXPECT_TRUE(animator->IsInState("Idle"));
     steps(1);
-    EXPECT_FLOAT_EQ(x(), frame);
+    EXPECT_FLOAT_EQ(x(), clipFrame);
 }
 
 TEST_F(AnimatorTest, AStateWithoutNextHoldsTheEndOfItsClip) {
@@ -133,8 +132,8 @@ TEST_F(AnimatorTest, TimeScaleZeroFreezesIt) {
     steps(1);
     world.time().timeScale = 0.0f;
     steps(5);
-    EXPECT_FLOAT_EQ(animator->currentStateTime(), frame);
-    EXPECT_FLOAT_EQ(x(), frame);
+    EXPECT_FLOAT_EQ(animator->currentStateTime(), clipFrame);
+    EXPECT_FLOAT_EQ(x(), clipFrame);
 }
 
 TEST_F(AnimatorTest, UnknownStatesAreReported) {
@@ -180,7 +179,7 @@ TEST_F(AnimatorTest, EventsFireOnEachPassOfALoopAndWhenANextStateStarts) {
 }
 
 TEST_F(AnimatorTest, StatesComeFromSceneFields) {
-    AnimationClipLibrary::of(world).add(slide("fade", 0.0f, 1.0f, 1.0f, WrapMode::Once).clip);
+    AnimationClipLibrary::of(world).add(slideRef("fade", 0.0f, 1.0f, 1.0f, WrapMode::Once).clip);
     const FieldInfo& field = *animator->type().field("states");
     FieldContextStub ctx(world);
     const nlohmann::json states = nlohmann::json::parse(

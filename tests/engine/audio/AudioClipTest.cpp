@@ -24,7 +24,9 @@ void put32(Bytes& b, std::uint32_t v) {
     put16(b, static_cast<std::uint16_t>(v));
     put16(b, static_cast<std::uint16_t>(v >> 16));
 }
-void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void putTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 void putChunk(Bytes& b, const char* tag, const Bytes& body) {
     putTag(b, tag);

@@ -13,11 +13,12 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 AudioClipPtr steady(const char* name, float seconds, float value) {
     const auto frames = static_cast<std::size_t>(std::lround(seconds * AudioMixer::sampleRate));

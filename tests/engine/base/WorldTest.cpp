@@ -8,11 +8,12 @@
 #include "engine/base/Component.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 // Writes every hook it receives into a shared journal as "name:Hook".
 class Journal : public Component {

@@ -5,11 +5,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/input/Input.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 class InputFixture : public ::testing::Test {
 protected:

@@ -18,10 +18,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameRules.h"
+#include "WorldSteps.h"
 
 namespace vellorin::hits_test {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 // What a bullet looked like after the updates of the last frame it was seen in.
 struct BulletSeen {

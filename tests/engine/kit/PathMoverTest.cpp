@@ -17,11 +17,12 @@
 #include "engine/kit/PathMoverTypes.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 constexpr float near = 1e-3f;
 
 // A mover with game rules of its own, as a game component would derive one: it records what the hooks see.

@@ -9,11 +9,11 @@
 #include "engine/kit/PlayerMotor.h"
 #include "engine/kit/WeaponKitTypes.h"
 #include "engine/render/Camera.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
 
 class PlayerMotorTest : public ::testing::Test {
 protected:

@@ -13,11 +13,12 @@
 #include "engine/kit/RagdollHealth.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 class RagdollHealthTest : public ::testing::Test {
 protected:

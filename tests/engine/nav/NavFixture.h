@@ -15,10 +15,11 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/NavTypes.h"
+#include "WorldSteps.h"
 
 namespace vellorin::navtest {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 inline bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }

@@ -14,10 +14,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "WorldSteps.h"
 
 namespace vellorin::testing {
 
-constexpr float frame = 1.0f / 60.0f;
 
 class PhysicsProbe : public Component {
 public:

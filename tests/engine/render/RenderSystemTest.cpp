@@ -18,11 +18,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 using Names = std::vector<std::string>;
 
 // Draws a camera on every GUI pass, as the rifle does with the HUD camera over the scope.

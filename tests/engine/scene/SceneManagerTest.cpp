@@ -10,11 +10,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
+using vellorin::testing::frame;
 
 struct LoadProbe : Service {
     int loads = 0;

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 inline void PrintTo(const Rect& r, std::ostream* out) {
@@ -27,7 +28,6 @@ inline void PrintTo(const Rect& r, std::ostream* out) {
 
 namespace vellorin::testing {
 
-constexpr float frame = 1.0f / 60.0f;
 
 // The far end of a binding: counts clicks and keeps the values it is sent.
 class Receiver : public Component {
