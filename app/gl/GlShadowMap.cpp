@@ -112,7 +112,12 @@ bool GlShadowMap::refit(const CameraDraw& draw, const glm::vec3& direction) {
                        glm::distance(needed.centre, sphere_.centre) + needed.radius <= sphere_.radius &&
                        needed.radius * 2.0f >= sphere_.radius;
     if (holds) return false;
-    sphere_ = {needed.centre, std::ceil(needed.radius * fitSlack)};
+    // A fit that keeps moving (a view carried along quickly) would have the kept picture drawn again and again
+    // for nothing: until a fit holds for a while every caster is drawn straight into the working picture, and
+    // the fit is as tight as the view allows, with no room to spare.
+    drawDirect_ = draws_ - lastRefit_ < settleDraws;
+    lastRefit_ = draws_;
+    sphere_ = {needed.centre, std::ceil(needed.radius * (drawDirect_ ? 1.0f : fitSlack))};
     direction_ = direction;
     lightViewProjection_ = matrixFor(sphere_, direction);
     return true;
@@ -165,15 +170,8 @@ bool GlShadowMap::keptStill() const {
 
 void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes) {
     ++draws_;
-    if (refit(draw, direction)) {
-        stillValid_ = false;
-        // A fit that keeps moving (a view carried along quickly) would have the kept picture drawn again and
-        // again for nothing: until it holds for a while every caster is drawn straight into the working one.
-        drawDirect_ = draws_ - lastRefit_ < settleDraws;
-        lastRefit_ = draws_;
-    } else if (drawDirect_ && draws_ - lastRefit_ >= settleDraws) {
-        drawDirect_ = false;
-    }
+    if (refit(draw, direction)) stillValid_ = false;
+    else if (drawDirect_ && draws_ - lastRefit_ >= settleDraws) drawDirect_ = false;
     track(draw);
     if (stillValid_ && !keptStill()) stillValid_ = false;
     casters_.clear();
