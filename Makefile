@@ -4,7 +4,7 @@ FUZZ_SECONDS ?= 5
 RELEASE := build/release
 ASAN := build/asan
 
-.PHONY: setup configure build build-asan play test test-release test-asan bench fuzz clean
+.PHONY: setup configure build build-asan play test test-release test-shuffled test-asan bench fuzz clean
 
 setup:
 	@scripts/setup
@@ -28,10 +28,13 @@ build-asan: setup $(ASAN)/build.ninja
 play: build
 	$(RELEASE)/app/vellorin
 
-# Every test in a process of its own, then all of them once more in one process in a shuffled order, so no
-# test leans on another's leftovers or on running first.
+# Every test in a process of its own.
 test-release: build
 	@scripts/timed "release tests" ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
+
+# All of them once more in one process in a shuffled order, so no test leans on another's leftovers or on
+# running first.
+test-shuffled: build
 	@scripts/timed "shuffled, one process" $(RELEASE)/tests/vellorin_tests --gtest_shuffle --gtest_brief=1
 
 # The sanitizer tests as JOBS processes that share the tests out (scripts/sharded-tests); one test alone:
@@ -41,7 +44,9 @@ test-asan: build-asan
 	@scripts/timed "sanitizer tests" scripts/sharded-tests $(ASAN)/tests/vellorin_tests $(JOBS)
 	@scripts/timed "fuzz" scripts/fuzz $(FUZZ_SECONDS)
 
-test: test-release test-asan
+# The one-process run keeps one core busy for minutes, so it runs beside the sanitizer build and tests.
+test: test-release
+	@$(MAKE) --no-print-directory -j2 test-shuffled test-asan
 
 bench: build
 	$(RELEASE)/bench/vellorin_bench

@@ -133,8 +133,12 @@ public:
         const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
         World& world = session.world();
         const bool changed = counter_.frameEnded(now);
-        if (changed || !placed_)
-            session.backend().setCounter(counter_.drawList(world.screen(), UiSystem::of(world).fontMetrics()));
+        if (changed || !placed_) {
+            const UiSystem& ui = UiSystem::of(world);
+            const DrawList cameraCanvases = ui.cameraCanvasDrawList();
+            session.backend().setCounter(counter_.drawList(
+                world.screen(), ui.fontMetrics(), {&ui.canvasDrawList(), &ui.guiDrawList(), &cameraCanvases}));
+        }
         placed_ = true;
     }
 

@@ -36,6 +36,11 @@ glm::mat3 normalMatrix(const glm::mat4& model) {
     return glm::transpose(glm::inverse(linear));
 }
 
+// Beside the part the interface leaves in sight nothing is drawn, not even the clear.
+glm::vec4 inSight(const CameraDraw& draw, const glm::vec4& area) {
+    return draw.shownRect ? GlLayerArea::overlap(area, *draw.shownRect) : area;
+}
+
 // Clip space narrowed to `area` of `viewport`: whatever projects outside the area falls outside -w .. w.
 glm::mat4 narrowedTo(const glm::vec4& viewport, const glm::vec4& area) {
     const glm::vec2 size(viewport.z, viewport.w);
@@ -93,14 +98,40 @@ GlSceneDrawer::~GlSceneDrawer() {
 }
 
 void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor) {
+    // A new part in sight (the scope raised or lowered, a menu over it) makes a new picture.
+    if (draw.shownRect != keptShown_) {
+        kept_.forget();
+        keptShown_ = draw.shownRect;
+    }
+    const glm::ivec2 size(target.width(), target.height());
+    const int shadowSize = shadowsOn_ ? shadows_[0].size() : 0;
+    const GlKeptView::Plan plan = scissor ? GlKeptView::Plan{} : kept_.plan(draw, size, shadowSize);
+    if (plan.use == GlKeptView::Use::Direct || !keptPicture_.resize(size.x, size.y)) {
+        kept_.forget();
+        render(draw, target, inSight(draw, scissor ? *scissor : draw.pixelRect));
+        return;
+    }
+    if (plan.use == GlKeptView::Use::Redraw) render(draw, keptPicture_, inSight(draw, plan.area));
+    const auto timing = times_.measure(GlPass::Scene);
+    copyKept(draw, target);
+}
+
+void GlSceneDrawer::copyKept(const CameraDraw& draw, const GlTarget& target) {
+    const glm::ivec4 r(draw.pixelRect);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptPicture_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer());
+    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    target.bind();
+}
+
+void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const glm::vec4& area) {
     shadowsReady_ = prepareShadows(draw);
     const auto timing = times_.measure(GlPass::Scene);
     current_ = &draw;
     ++cameraDraws_;
     target.bind();
-    // Beside the part the interface leaves in sight nothing is drawn, not even the clear.
-    const glm::vec4 kept = scissor ? *scissor : draw.pixelRect;
-    setViewport(draw.pixelRect, draw.shownRect ? GlLayerArea::overlap(kept, *draw.shownRect) : kept);
+    setViewport(draw.pixelRect, area);
     clear(draw);
     sortItems(draw);
     drawItems(opaque_);

@@ -1,25 +1,27 @@
 // Draws one camera's view into its part of a target: the clear its flags ask for (colour or depth), the opaque
 // meshes with their materials under the directional lights (the first light casting shadows) and the scene's
 // linear fog, the sky where they left room if the camera clears to the sky, then the see-through meshes blended
-// without writing depth.
+// without writing depth. A camera whose view holds still keeps its picture and redraws only where things changed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/vec4.hpp>
 
+#include "app/gl/GlKeptView.h"
 #include "app/gl/GlPassTimes.h"
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlShadowMap.h"
+#include "app/gl/GlTarget.h"
 
 namespace vellorin {
 
 class GlMeshCache;
-class GlTarget;
 class GlTextureCache;
 struct CameraDraw;
 struct DrawItem;
@@ -39,6 +41,10 @@ public:
     GLuint coverArray() const { return cover_; }
 
 private:
+    // Draws into `target`, only inside `area` of the viewport.
+    void render(const CameraDraw& draw, const GlTarget& target, const glm::vec4& area);
+    // The kept picture's part under the camera's viewport into `target`.
+    void copyKept(const CameraDraw& draw, const GlTarget& target);
     void clear(const CameraDraw& draw);
     void drawSky(const CameraDraw& draw);
     bool prepareShadows(const CameraDraw& draw);
@@ -65,6 +71,9 @@ private:
     // take turns redrawing one picture that each could keep.
     std::array<GlShadowMap, 2> shadows_;
     GlShadowMap* shadowsInUse_ = &shadows_[0];
+    GlKeptView kept_;
+    GlTarget keptPicture_{true};
+    std::optional<glm::vec4> keptShown_; // the part in sight the kept picture was drawn for
     bool shadowsOn_ = true;
     GLuint cover_ = 0;
     GLuint materialSampler_ = 0;

@@ -167,8 +167,9 @@ TEST_P(ShownArea, OnlyThePartInSightIsDrawn) {
     ASSERT_EQ(record.cameras.size(), c.drawn ? 1u : 0u) << c.what;
     if (!c.drawn) return;
     EXPECT_EQ(record.cameras[0].shownRect, c.shown) << c.what;
-    if (c.rect == glm::vec4(0, 0, 1, 1))
+    if (c.rect == glm::vec4(0, 0, 1, 1)) {
         EXPECT_EQ(record.cameras[0].objects, (Names{"Ahead", "LeftOfTheSight"})) << c.what << ": their shadows may fall in";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
