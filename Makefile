@@ -4,7 +4,7 @@ FUZZ_SECONDS ?= 5
 RELEASE := build/release
 ASAN := build/asan
 
-.PHONY: setup configure build build-asan play test test-release test-shuffled test-asan bench fuzz clean
+.PHONY: setup configure build build-asan play test test-release test-shuffled shuffled test-asan bench fuzz clean
 
 setup:
 	@scripts/setup
@@ -35,6 +35,9 @@ test-release: build
 # All of them once more in one process in a shuffled order, so no test leans on another's leftovers or on
 # running first.
 test-shuffled: build
+	@$(MAKE) --no-print-directory shuffled
+
+shuffled:
 	@scripts/timed "shuffled, one process" $(RELEASE)/tests/vellorin_tests --gtest_shuffle --gtest_brief=1
 
 # The sanitizer tests as JOBS processes that share the tests out (scripts/sharded-tests); one test alone:
@@ -46,7 +49,7 @@ test-asan: build-asan
 
 # The one-process run keeps one core busy for minutes, so it runs beside the sanitizer build and tests.
 test: test-release
-	@$(MAKE) --no-print-directory -j2 test-shuffled test-asan
+	@$(MAKE) --no-print-directory -j2 shuffled test-asan
 
 bench: build
 	$(RELEASE)/bench/vellorin_bench

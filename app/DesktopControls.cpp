@@ -194,7 +194,7 @@ bool DesktopControls::aimingNow() const {
     if (cursorFreed_) return false;
     GameObject* player = world_.find("Player");
     if (!player || !player->getComponent<FPSInputController>()) return false;
-    if (const auto hidden = KitRules::current().buttonsHidden; hidden && hidden()) return false;
+    if (const auto hidden = KitRules::current().buttonsHidden; hidden && hidden(world_)) return false;
     if (GameObject* action = world_.find("ActionCamera"))
         if (auto* camera = action->getComponent<Camera>(); camera && camera->enabled()) return false;
     return true;

@@ -1,6 +1,8 @@
 // Typing the first mission's three-page briefing.
 #include "frontend/TyperEffect.h"
 
+#include <string_view>
+
 #include "core/SceneSwitches.h"
 #include "engine/base/World.h"
 #include "engine/ui/Text.h"
@@ -49,12 +51,22 @@ void TyperEffect::Update() {
     if (world().time().time >= resumeAt_) typeNext();
 }
 
+// The page the letter at `index` of the whole briefing belongs to.
+std::string_view TyperEffect::pageOf(std::size_t index) {
+    for (const std::string_view page : {page1, page2}) {
+        if (index < page.size()) return page;
+        index -= page.size();
+    }
+    return page3;
+}
+
 // A finished page stays on screen: emptying textAdded leaves AllText as it is until the next letter.
 void TyperEffect::typeNext() {
     if (next_ >= letters_.size()) {
         typing_ = false;
         return;
     }
+    if (textAdded.empty() && AllText) AllText->typedTowards = pageOf(next_);
     textAdded += letters_[next_++];
     setText(AllText, textAdded);
     if (textAdded == page1) textAdded.clear();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Component.h"
 #include "engine/base/Ref.h"
@@ -35,6 +36,7 @@ public:
     void offit();
 
 private:
+    static std::string_view pageOf(std::size_t index);
     void typeNext();
 
     std::string letters_; // the message as it was when typing began

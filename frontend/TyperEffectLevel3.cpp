@@ -48,6 +48,7 @@ void TyperEffectLevel3::startTyping() {
 
 void TyperEffectLevel3::typeNext(Typing& typing) {
     if (typing.next >= typing.letters.size()) return;
+    if (AllText) AllText->typedTowards = typing.letters;
     textAdded += typing.letters[typing.next++];
     typing.resumeAt = world().time().time + letterPause;
     typing.typedFrame = world().frameCount();

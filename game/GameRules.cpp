@@ -11,12 +11,18 @@
 #include "engine/base/TypeRegistry.h"
 #include "engine/base/World.h"
 #include "engine/kit/KitRules.h"
+#include "engine/render/Camera.h"
 
 namespace vellorin {
 namespace {
 
-bool missionHalted() {
-    return GameController::isPause || GameController::isMissionComplete || GameController::isGameOver;
+// The touch buttons belong to play: not while the mission is halted, nor while a cinematic bullet's camera
+// has the view (its rig hides the HUD canvas; the buttons are drawn apart from it).
+bool buttonsHidden(const World& world) {
+    if (GameController::isPause || GameController::isMissionComplete || GameController::isGameOver) return true;
+    const GameObject* bulletCamera = world.findWithTag(tags::MyActionCam);
+    const auto* camera = bulletCamera ? bulletCamera->getComponent<Camera>() : nullptr;
+    return camera && camera->enabled();
 }
 
 // Matched by registered name, so the waypoint mover and anything built on it (named "...PathMover") start.
@@ -44,7 +50,7 @@ void respawnInTheRunningMission() {
 
 void installGameRules() {
     KitRules& rules = KitRules::current();
-    rules.buttonsHidden = missionHalted;
+    rules.buttonsHidden = buttonsHidden;
     rules.firePressed = passOnTheAlarm;
     rules.missionBullets = missionBullets;
     rules.soundSwitchKey = prefkeys::SoundOn;

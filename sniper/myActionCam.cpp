@@ -1,6 +1,7 @@
 // Slow-motion timing, the close-up, and switching the scene's cameras off and back on.
 #include "sniper/myActionCam.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -69,11 +70,26 @@ void myActionCam::Update() {
     refreshDistance();
     if (!once && distance <= closeUpDistance) closeUp();
     if (once && !enemy && victimFeet_) watchTheBody();
+    if (bodyView_) backOff();
 }
 
+// The close-up stops a few units from the head, too near to hold a body that falls full length towards the
+// camera; so the camera also draws back along the way it came and rises, to look down on the whole body.
 void myActionCam::watchTheBody() {
-    if (auto* lookAt = getComponent<smoothlookAtCS>()) lookAt->watch(*victimFeet_ + glm::vec3(0.0f, lyingBody, 0.0f));
+    const glm::vec3 body = *victimFeet_ + glm::vec3(0.0f, lyingBody, 0.0f);
+    if (auto* lookAt = getComponent<smoothlookAtCS>()) lookAt->watch(body);
+    glm::vec3 away = transform().position() - *victimFeet_;
+    away.y = 0.0f;
+    const float length = glm::length(away);
+    if (std::isfinite(length) && length > 1e-3f)
+        bodyView_ = *victimFeet_ + away / length * bodyViewBack + glm::vec3(0.0f, bodyViewHeight, 0.0f);
     victimFeet_.reset();
+}
+
+void myActionCam::backOff() {
+    const float share = std::clamp(world().time().unscaledDeltaTime * backOffRate, 0.0f, 1.0f);
+    const glm::vec3 at = transform().position();
+    transform().setPosition(at + (*bodyView_ - at) * share);
 }
 
 // A target that is gone leaves the last distance measured.

@@ -34,6 +34,10 @@ public:
     static constexpr float startDistance = 20.0f;
     static constexpr float closeUpDistance = 5.18f;
     static constexpr float showSpeed = 100.0f; // units per game second of the manual forward move
+    // Where the camera backs off to while it watches the body: this far out from where the victim stood and
+    // this high, so a figure lying full length either way stays in the picture.
+    static constexpr float bodyViewBack = 5.5f, bodyViewHeight = 3.2f;
+    static constexpr float backOffRate = 2.0f; // share of the way per real second
 
     Ref<GameObject> enemy;  // what the shot was aimed at; the rifle hands it over
     float distance = startDistance;
@@ -65,7 +69,10 @@ private:
     bool recorded_ = false; // CameraActive has taken the cameras' states
     // Where the victim stood: once the figure is gone its body lies there, and the camera watches it.
     std::optional<glm::vec3> victimFeet_;
+    // Where the camera moves to while it watches the body.
+    std::optional<glm::vec3> bodyView_;
     void watchTheBody();
+    void backOff();
 };
 
 } // namespace vellorin

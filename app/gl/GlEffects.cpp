@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/gl/GlLayerArea.h"
 #include "app/gl/GlShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
@@ -29,11 +30,17 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     const auto w = std::min(static_cast<GLint>(draw.pixelRect.z), target.width() - x);
     const auto h = std::min(static_cast<GLint>(draw.pixelRect.w), target.height() - y);
     if (w <= 0 || h <= 0 || !scratch_.resize(target.width(), target.height())) return;
+    // Only the part in sight is worked on; the effect keeps the whole viewport's shape (its vignette, its grain).
+    const glm::vec4 viewport(x, y, w, h);
+    const glm::vec4 shown = draw.shownRect ? GlLayerArea::overlap(viewport, *draw.shownRect) : viewport;
+    if (GlLayerArea::empty(shown)) return;
+    const auto sx = static_cast<GLint>(shown.x), sy = static_cast<GLint>(shown.y);
+    const auto sw = static_cast<GLint>(shown.z), sh = static_cast<GLint>(shown.w);
 
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_.framebuffer());
-    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(sx, sy, sx + sw, sy + sh, sx - x, sy - y, sx - x + sw, sy - y + sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 
     History* history = nullptr;
     if (fx.motionBlur) {
@@ -46,6 +53,8 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
 
     target.bind();
     glViewport(x, y, w, h);
+    glScissor(sx, sy, sw, sh);
+    glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     program_.use();
@@ -69,13 +78,15 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     glBindVertexArray(cover_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_SCISSOR_TEST);
 
     if (fx.motionBlur) {
         History& kept = histories_[draw.camera];
         if (kept.picture->ready()) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.picture->framebuffer());
-            glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(sx, sy, sx + sw, sy + sh, sx - x, sy - y, sx - x + sw, sy - y + sh, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
             kept.filled = true;
         }
     }

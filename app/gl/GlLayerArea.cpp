@@ -16,6 +16,13 @@ glm::vec4 GlLayerArea::merged(const glm::vec4& a, const glm::vec4& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+glm::vec4 GlLayerArea::overlap(const glm::vec4& a, const glm::vec4& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+    if (x1 <= x0 || y1 <= y0) return glm::vec4(0.0f);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 glm::vec4 GlLayerArea::drawnBy(const CameraDraw& draw) {
     const glm::vec4& viewport = draw.pixelRect;
     if (draw.clearFlags != CameraClearFlags::Depth || draw.effects.nightVision || draw.effects.motionBlur)

@@ -79,6 +79,7 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
     }
     CameraDraw small = draw;
     small.pixelRect = glm::round(draw.pixelRect * quality_.renderScale);
+    if (draw.shownRect) small.shownRect = glm::round(*draw.shownRect * quality_.renderScale);
     scene_.draw(small, small_);
     const auto effectsTiming = passTimes_.measure(GlPass::Effects);
     effects_.apply(small, info_.realTime, info_.frame, small_);

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
+#include "app/gl/GlLayerArea.h"
 #include "app/gl/GlMeshCache.h"
 #include "app/gl/GlShaders.h"
 #include "app/gl/GlTarget.h"
@@ -37,6 +38,24 @@ glm::mat3 normalMatrix(const glm::mat4& model) {
     return glm::transpose(glm::inverse(linear));
 }
 
+// Beside the part the interface leaves in sight nothing is drawn, not even the clear.
+glm::vec4 inSight(const CameraDraw& draw, const glm::vec4& area) {
+    return draw.shownRect ? GlLayerArea::overlap(area, *draw.shownRect) : area;
+}
+
+// Clip space narrowed to `area` of `viewport`: whatever projects outside the area falls outside -w .. w.
+glm::mat4 narrowedTo(const glm::vec4& viewport, const glm::vec4& area) {
+    const glm::vec2 size(viewport.z, viewport.w);
+    const glm::vec2 half = glm::vec2(area.z, area.w) / size;
+    const glm::vec2 centre = (glm::vec2(area) - glm::vec2(viewport)) / size * 2.0f - 1.0f + half;
+    glm::mat4 m(1.0f);
+    m[0][0] = 1.0f / half.x;
+    m[1][1] = 1.0f / half.y;
+    m[3][0] = -centre.x / half.x;
+    m[3][1] = -centre.y / half.y;
+    return m;
+}
+
 } // namespace
 
 GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlPassTimes& times)
@@ -47,21 +66,26 @@ GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlPa
     glSamplerParameteri(materialSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Every kind of surface is built now: built the first time a mission showed it, it stalled that frame.
+    for (unsigned bits = 0; bits < variantCount; ++bits)
+        if (!(bits & Unlit) || !(bits & (Shadows | Fog))) build(bits); // unlit surfaces take no shadows or fog
+}
+
+void GlSceneDrawer::build(unsigned bits) {
+    MeshVariant& v = variants_[bits];
+    std::string defines;
+    if (bits & Textured) defines += "#define TEXTURED\n";
+    if (bits & Unlit) defines += "#define UNLIT\n";
+    if (bits & Shadows) defines += "#define SHADOWS\n";
+    if (bits & Fog) defines += "#define FOG\n";
+    v.program = std::make_unique<GlProgram>("mesh", shaders::meshVertex, shaders::meshFragment, defines);
+    v.program->use();
+    v.program->set("uTexture", materialUnit);
+    v.program->set("uShadowMap", shadowUnit);
 }
 
 GlProgram& GlSceneDrawer::variant(unsigned bits) {
     MeshVariant& v = variants_[bits];
-    if (!v.program) {
-        std::string defines;
-        if (bits & Textured) defines += "#define TEXTURED\n";
-        if (bits & Unlit) defines += "#define UNLIT\n";
-        if (bits & Shadows) defines += "#define SHADOWS\n";
-        if (bits & Fog) defines += "#define FOG\n";
-        v.program = std::make_unique<GlProgram>("mesh", shaders::meshVertex, shaders::meshFragment, defines);
-        v.program->use();
-        v.program->set("uTexture", materialUnit);
-        v.program->set("uShadowMap", shadowUnit);
-    }
     v.program->use();
     if (v.cameraDraw != cameraDraws_) {
         v.cameraDraw = cameraDraws_;
@@ -76,14 +100,20 @@ GlSceneDrawer::~GlSceneDrawer() {
 }
 
 void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor) {
+    // A new part in sight (the scope raised or lowered, a menu over it) makes a new picture.
+    if (draw.shownRect != keptShown_) {
+        kept_.forget();
+        keptShown_ = draw.shownRect;
+    }
     const glm::ivec2 size(target.width(), target.height());
-    const GlKeptView::Plan plan = scissor ? GlKeptView::Plan{} : kept_.plan(draw, size, shadowsOn_ ? shadows_.size() : 0);
+    const int shadowSize = shadowsOn_ ? shadows_[0].size() : 0;
+    const GlKeptView::Plan plan = scissor ? GlKeptView::Plan{} : kept_.plan(draw, size, shadowSize);
     if (plan.use == GlKeptView::Use::Direct || !keptPicture_.resize(size.x, size.y)) {
         kept_.forget();
-        render(draw, target, scissor ? *scissor : draw.pixelRect);
+        render(draw, target, inSight(draw, scissor ? *scissor : draw.pixelRect));
         return;
     }
-    if (plan.use == GlKeptView::Use::Redraw) render(draw, keptPicture_, plan.area);
+    if (plan.use == GlKeptView::Use::Redraw) render(draw, keptPicture_, inSight(draw, plan.area));
     const auto timing = times_.measure(GlPass::Scene);
     copyKept(draw, target);
 }
@@ -118,7 +148,12 @@ void GlSceneDrawer::sortItems(const CameraDraw& draw) {
     opaque_.clear();
     seeThrough_.clear();
     opaqueOrder_.clear();
+    // Meshes wholly beside the part in sight are left out here; they were still there for the shadows.
+    const bool narrowed = draw.shownRect && *draw.shownRect != draw.pixelRect;
+    const glm::mat4 inSight = narrowed ? narrowedTo(draw.pixelRect, *draw.shownRect) * draw.projection * draw.view
+                                       : glm::mat4(1.0f);
     for (const DrawItem& item : draw.items) {
+        if (narrowed && item.mesh->bounds.outsideClip(inSight * item.model)) continue;
         if (item.material->transparent()) seeThrough_.push_back(&item);
         else opaqueOrder_.push_back(orderOf(item, draw.position));
     }
@@ -141,13 +176,15 @@ GlSceneDrawer::OrderedItem GlSceneDrawer::orderOf(const DrawItem& item, const gl
 // Switched off, the depth picture stays as it was: the shader's shadow sampler must always see one.
 void GlSceneDrawer::setShadowMapSize(int size) {
     shadowsOn_ = size > 0;
-    if (shadowsOn_) shadows_.resize(size);
+    if (shadowsOn_)
+        for (GlShadowMap& map : shadows_) map.resize(size);
 }
 
 bool GlSceneDrawer::prepareShadows(const CameraDraw& draw) {
-    if (!shadowsOn_ || draw.lights.empty() || draw.items.empty() || !shadows_.ready()) return false;
+    shadowsInUse_ = &shadows_[draw.onDemand ? 1 : 0];
+    if (!shadowsOn_ || draw.lights.empty() || draw.items.empty() || !shadowsInUse_->ready()) return false;
     const auto timing = times_.measure(GlPass::Shadow);
-    shadows_.render(draw, draw.lights.front().direction, meshes_);
+    shadowsInUse_->render(draw, draw.lights.front().direction, meshes_);
     return true;
 }
 
@@ -189,7 +226,7 @@ void GlSceneDrawer::setFrameUniforms(GlProgram& program) {
         program.set("uLightDirection[" + index + "]", light.direction);
         program.set("uLightColor[" + index + "]", glm::vec3(light.color) * light.intensity);
     }
-    program.set("uLightViewProjection", shadows_.lightViewProjection());
+    program.set("uLightViewProjection", shadowsInUse_->lightViewProjection());
     const Environment& env = draw.environment;
     program.set("uFogColor", glm::vec3(env.fogColor));
     program.set("uFogStart", env.fogStart);
@@ -206,7 +243,7 @@ void GlSceneDrawer::drawItems(const std::vector<const DrawItem*>& items) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Bound even without shadows: a shadow sampler must always see a depth texture.
     glActiveTexture(GL_TEXTURE0 + shadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+    glBindTexture(GL_TEXTURE_2D, shadowsInUse_->texture());
     glBindSampler(shadowUnit, 0);
     glActiveTexture(GL_TEXTURE0 + materialUnit);
     glBindSampler(materialUnit, materialSampler_);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -55,7 +56,7 @@ private:
         const DrawItem* item = nullptr;
     };
     static OrderedItem orderOf(const DrawItem& item, const glm::vec3& camera);
-    // The mesh program for one kind of surface, built the first time it is needed.
+    // The mesh program for one kind of surface.
     struct MeshVariant {
         std::unique_ptr<GlProgram> program;
         std::uint64_t cameraDraw = 0; // the camera draw its frame uniforms were last set for
@@ -63,6 +64,7 @@ private:
     enum VariantBit : unsigned { Textured = 1, Unlit = 2, Shadows = 4, Fog = 8 };
     static constexpr std::size_t variantCount = 16;
 
+    void build(unsigned bits);
     GlProgram& variant(unsigned bits);
     void setFrameUniforms(GlProgram& program);
     void drawItems(const std::vector<const DrawItem*>& items);
@@ -72,9 +74,13 @@ private:
     GlPassTimes& times_;
     std::array<MeshVariant, variantCount> variants_;
     GlProgram sky_;
-    GlShadowMap shadows_;
+    // The cameras drawn on demand (the HUD over the scope) keep shadows of their own, so the two views do not
+    // take turns redrawing one picture that each could keep.
+    std::array<GlShadowMap, 2> shadows_;
+    GlShadowMap* shadowsInUse_ = &shadows_[0];
     GlKeptView kept_;
     GlTarget keptPicture_{true};
+    std::optional<glm::vec4> keptShown_; // the part in sight the kept picture was drawn for
     bool shadowsOn_ = true;
     GLuint cover_ = 0;
     GLuint materialSampler_ = 0;

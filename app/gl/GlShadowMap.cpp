@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,17 +11,20 @@
 
 #include "app/gl/GlMeshCache.h"
 #include "app/gl/GlShaders.h"
+#include "engine/base/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Terrain.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Terrain.h"
 
 namespace vellorin {
 namespace {
 
 // Casters behind the fitted sphere (a tower between the sun and the view) still throw their shadow into it.
 constexpr float casterMargin = 100.0f;
+// Draws of the shadow picture after which casters out of view are forgotten.
+constexpr std::uint64_t forgetEvery = 600;
 
 // The eight corners of the view, the far ones pulled in to `reach` along their edges.
 std::array<glm::vec3, 8> viewSlice(const CameraDraw& draw, float reach) {
@@ -43,49 +47,88 @@ std::array<glm::vec3, 8> viewSlice(const CameraDraw& draw, float reach) {
 
 } // namespace
 
-GlShadowMap::GlShadowMap(int size) : program_("shadow depth", shaders::depthVertex, shaders::depthFragment) {
-    glGenTextures(1, &depth_);
+GlShadowMap::GlShadowMap(int size)
+    : program_("shadow depth", shaders::depthVertex, shaders::depthFragment), depth_(makePicture()),
+      still_(makePicture()) {
     resize(size);
+}
+
+GlShadowMap::Picture GlShadowMap::makePicture() {
+    Picture p;
+    glGenTextures(1, &p.texture);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glGenFramebuffers(1, &p.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, p.texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        glDeleteFramebuffers(1, &fbo_);
-        fbo_ = 0;
+        glDeleteFramebuffers(1, &p.framebuffer);
+        p.framebuffer = 0;
     }
+    return p;
+}
+
+void GlShadowMap::freePicture(Picture& picture) {
+    if (picture.framebuffer) glDeleteFramebuffers(1, &picture.framebuffer);
+    glDeleteTextures(1, &picture.texture);
+    picture = {};
+}
+
+void GlShadowMap::sizePicture(const Picture& picture) const {
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
 }
 
 void GlShadowMap::resize(int size) {
     if (size == size_) return;
     size_ = size;
-    glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    sizePicture(depth_);
+    sizePicture(still_);
+    stillValid_ = false;
+    sphere_ = {};
 }
 
 GlShadowMap::~GlShadowMap() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    glDeleteTextures(1, &depth_);
+    freePicture(depth_);
+    freePicture(still_);
 }
 
-glm::mat4 GlShadowMap::fit(const CameraDraw& draw, const glm::vec3& direction) const {
+// The sphere the view needs; the one in use is kept while it holds it and is not much too large for it.
+bool GlShadowMap::refit(const CameraDraw& draw, const glm::vec3& direction) {
     const std::array<glm::vec3, 8> corners = viewSlice(draw, reach);
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& c : corners) centre += c / 8.0f;
-    float radius = 1.0f;
-    for (const glm::vec3& c : corners) radius = std::max(radius, glm::distance(c, centre));
-    radius = std::ceil(radius);
+    Sphere needed;
+    for (const glm::vec3& c : corners) needed.centre += c / 8.0f;
+    needed.radius = 1.0f;
+    for (const glm::vec3& c : corners) needed.radius = std::max(needed.radius, glm::distance(c, needed.centre));
+    const bool holds = sphere_.radius > 0.0f && direction == direction_ &&
+                       glm::distance(needed.centre, sphere_.centre) + needed.radius <= sphere_.radius &&
+                       needed.radius * 2.0f >= sphere_.radius;
+    if (holds) return false;
+    // A fit that keeps moving (a view carried along quickly) would have the kept picture drawn again and again
+    // for nothing: until a fit holds for a while every caster is drawn straight into the working picture, and
+    // the fit is as tight as the view allows, with no room to spare.
+    drawDirect_ = draws_ - lastRefit_ < settleDraws;
+    lastRefit_ = draws_;
+    sphere_ = {needed.centre, std::ceil(needed.radius * (drawDirect_ ? 1.0f : fitSlack))};
+    direction_ = direction;
+    lightViewProjection_ = matrixFor(sphere_, direction);
+    return true;
+}
+
+glm::mat4 GlShadowMap::matrixFor(const Sphere& sphere, const glm::vec3& direction) const {
+    const float radius = sphere.radius;
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAtRH(centre - direction * (radius + casterMargin), centre, up);
+    const glm::mat4 view = glm::lookAtRH(sphere.centre - direction * (radius + casterMargin), sphere.centre, up);
     glm::mat4 projection = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + casterMargin);
-    // Move in whole texels so edges do not crawl as the camera turns.
+    // Whole texels, so the edges a refit leaves do not crawl.
     const glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1) * (static_cast<float>(size_) * 0.5f);
     const glm::vec2 snap = (glm::round(glm::vec2(origin)) - glm::vec2(origin)) * (2.0f / static_cast<float>(size_));
     projection[3][0] += snap.x;
@@ -93,40 +136,153 @@ glm::mat4 GlShadowMap::fit(const CameraDraw& draw, const glm::vec3& direction) c
     return projection * view;
 }
 
+// Notes which casters moved since they were last seen; those gone from view a long while are forgotten.
+void GlShadowMap::track(const CameraDraw& draw) {
+    for (const DrawItem& item : draw.items) {
+        Seen& seen = seen_[item.renderer];
+        if (seen.lastSeen == 0 || seen.model != item.model || seen.mesh != item.mesh) {
+            seen.model = item.model;
+            seen.mesh = item.mesh;
+            seen.stillSince = draws_;
+        }
+        seen.lastSeen = draws_;
+    }
+    if (draws_ % forgetEvery == 0) forgetUnseen();
+}
+
+void GlShadowMap::forgetUnseen() {
+    std::erase_if(seen_, [this](const auto& entry) { return entry.second.lastSeen + forgetEvery < draws_; });
+}
+
+bool GlShadowMap::settled(const DrawItem& item) const {
+    const auto it = seen_.find(item.renderer);
+    return it != seen_.end() && draws_ - it->second.stillSince >= settleDraws;
+}
+
+// Every caster in the kept picture is still there, drawn, opaque, where and what it was.
+bool GlShadowMap::keptStill() const {
+    return std::all_of(kept_.begin(), kept_.end(), [](const Kept& k) {
+        const MeshRenderer* r = k.renderer.get();
+        return r && r->isActiveAndEnabled() && !r->material.transparent() && r->mesh() == k.mesh &&
+               r->transform().localToWorld() == k.model;
+    });
+}
+
 void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes) {
-    lightViewProjection_ = fit(draw, direction);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    ++draws_;
+    if (refit(draw, direction)) stillValid_ = false;
+    else if (drawDirect_ && draws_ - lastRefit_ >= settleDraws) drawDirect_ = false;
+    track(draw);
+    if (stillValid_ && !keptStill()) stillValid_ = false;
+    casters_.clear();
+    std::size_t newlySettled = 0;
+    for (const DrawItem& item : draw.items) {
+        if (item.material->transparent() || item.mesh->bounds.outsideClip(lightViewProjection_ * item.model)) continue;
+        casters_.push_back(&item);
+        if (!keptIndex_.contains(item.renderer) && settled(item)) ++newlySettled;
+    }
+    if (drawDirect_) {
+        drawAll(meshes);
+        return;
+    }
+    // Newly settled casters join the kept picture once there are enough of them to pay for drawing it again.
+    const bool worthRedrawing = newlySettled > 0 && (newlySettled > rebakeAfter || newlySettled * 4 >= casters_.size());
+    if (!stillValid_ || worthRedrawing) {
+        drawStill(casters_, meshes);
+        restore({0, 0, size_, size_}); // the working picture starts over from the kept one
+        moved_.clear();
+    }
+    std::erase_if(casters_, [this](const DrawItem* item) { return keptIndex_.contains(item->renderer); });
+    // Only where the movers were drawn last time does the working picture differ from the kept one.
+    for (const glm::ivec4& area : moved_) restore(area);
+    moved_.clear();
+    if (!casters_.empty()) {
+        startPass(depth_);
+        for (const DrawItem* item : casters_) {
+            drawCaster(*item, meshes);
+            moved_.push_back(texelsOf(*item));
+        }
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlShadowMap::drawAll(GlMeshCache& meshes) {
+    stillValid_ = false; // the working picture no longer matches the kept one anywhere
+    moved_.clear();
+    startPass(depth_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const DrawItem* item : casters_) drawCaster(*item, meshes);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// The texels of the shadow picture `item` can cover, a texel wider on each side.
+glm::ivec4 GlShadowMap::texelsOf(const DrawItem& item) const {
+    const Bounds box = item.mesh->bounds.transformed(lightViewProjection_ * item.model); // orthographic: w is 1
+    const float half = static_cast<float>(size_) * 0.5f;
+    const int x0 = std::clamp(static_cast<int>(std::floor((box.min.x + 1.0f) * half)) - 1, 0, size_);
+    const int y0 = std::clamp(static_cast<int>(std::floor((box.min.y + 1.0f) * half)) - 1, 0, size_);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((box.max.x + 1.0f) * half)) + 1, 0, size_);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((box.max.y + 1.0f) * half)) + 1, 0, size_);
+    return {x0, y0, x1, y1};
+}
+
+// Copies the kept picture over the working one inside `area` (x0, y0, x1, y1 in texels).
+void GlShadowMap::restore(const glm::ivec4& area) {
+    if (area.z <= area.x || area.w <= area.y) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depth_.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(area.x, area.y, area.z, area.w, area.x, area.y, area.z, area.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlShadowMap::drawStill(const std::vector<const DrawItem*>& casters, GlMeshCache& meshes) {
+    ++stillRedraws_;
+    kept_.clear();
+    keptIndex_.clear();
+    startPass(still_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const DrawItem* item : casters) {
+        if (!settled(*item)) continue;
+        keptIndex_[item->renderer] = kept_.size();
+        kept_.push_back({Ref<const MeshRenderer>(item->renderer), item->model, item->mesh});
+        drawCaster(*item, meshes);
+    }
+    stillValid_ = true;
+}
+
+void GlShadowMap::startPass(const Picture& into) {
+    glBindFramebuffer(GL_FRAMEBUFFER, into.framebuffer);
     glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     program_.use();
     program_.set("uLightViewProjection", lightViewProjection_);
     glFrontFace(GL_CW); // the engine's meshes wind clockwise seen from outside
-    for (const DrawItem& item : draw.items) {
-        if (item.material->transparent() || item.mesh->bounds.outsideClip(lightViewProjection_ * item.model)) continue;
-        const GlMesh* mesh = meshes.of(*item.renderer, *item.mesh);
-        if (!mesh) continue;
-        // Ground shadows itself with its slopes that face away from the light: those that face it lie on top,
-        // are lit anyway and would cover most of the picture for nothing. Other casters may be open shells
-        // (a roof plane) and throw shadows from both sides.
-        if (item.renderer->getComponent<Terrain>()) {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-        } else {
-            glDisable(GL_CULL_FACE);
-        }
-        program_.set("uModel", item.model);
-        glBindVertexArray(mesh->vertexArray);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlShadowMap::drawCaster(const DrawItem& item, GlMeshCache& meshes) {
+    const GlMesh* mesh = meshes.of(*item.renderer, *item.mesh);
+    if (!mesh) return;
+    // Ground shadows itself with its slopes that face away from the light: those that face it lie on top,
+    // are lit anyway and would cover most of the picture for nothing. Other casters may be open shells
+    // (a roof plane) and throw shadows from both sides.
+    if (item.renderer->getComponent<Terrain>()) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+    } else {
+        glDisable(GL_CULL_FACE);
     }
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    program_.set("uModel", item.model);
+    glBindVertexArray(mesh->vertexArray);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 } // namespace vellorin

@@ -1,26 +1,43 @@
 // The first light's shadows: a depth picture of the scene seen along the light, fitted around the part of the
-// camera's view nearer than `reach`, where shadows are worth their cost. Steady under camera motion: the fit is a
-// sphere and moves in whole texels.
+// camera's view nearer than `reach`, where shadows are worth their cost. The fit is a sphere with room to spare,
+// kept while the view stays inside it, so it moves only now and then, and then in whole texels.
+// Casters that have kept still for a while are drawn once into a picture of their own, kept between frames
+// while the fit holds and none of them moves, goes or changes. The working picture is the kept one with the
+// casters that move (soldiers, vehicles, falling bodies) drawn over it; each frame only the texels the movers
+// covered the frame before are copied back from the kept one before they are drawn again.
 #pragma once
 
-#include <span>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 #include <glm/vec3.hpp>
 
 #include "app/gl/GlProgram.h"
+#include "engine/base/Ref.h"
 
 namespace vellorin {
 
 class GlMeshCache;
+class MeshRenderer;
 struct CameraDraw;
 struct DrawItem;
+struct Mesh;
 
 class GlShadowMap {
 public:
     static constexpr int defaultSize = 2048;
     static constexpr float reach = 150.0f;
+    // The fitted sphere is this much larger than the view needs, so small turns keep it.
+    static constexpr float fitSlack = 1.25f;
+    // Draws of the shadow picture a caster must keep still for before it joins the kept picture.
+    static constexpr std::uint64_t settleDraws = 30;
+    // Casters that have settled since the kept picture was drawn before it is drawn again with them (or a
+    // quarter of the casters, in a small scene).
+    static constexpr std::size_t rebakeAfter = 24;
 
     explicit GlShadowMap(int size = defaultSize);
     ~GlShadowMap();
@@ -30,20 +47,70 @@ public:
     // Renders the opaque items' depth for the light travelling along `direction`. Leaves its own framebuffer bound.
     void render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes);
     const glm::mat4& lightViewProjection() const { return lightViewProjection_; }
-    GLuint texture() const { return depth_; }
+    GLuint texture() const { return depth_.texture; }
     // Texels a side; a new size takes a new depth picture, drawn at the next render.
     int size() const { return size_; }
     void resize(int size);
-    bool ready() const { return fbo_ != 0; }
+    bool ready() const { return depth_.framebuffer != 0 && still_.framebuffer != 0; }
+    // How often the kept picture of the still casters was drawn (for benchmarks and tests).
+    std::uint64_t stillRedraws() const { return stillRedraws_; }
 
 private:
-    glm::mat4 fit(const CameraDraw& draw, const glm::vec3& direction) const;
+    struct Picture {
+        GLuint texture = 0;
+        GLuint framebuffer = 0;
+    };
+    struct Sphere {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    // What a caster looked like when last seen, and since when.
+    struct Seen {
+        glm::mat4 model{1.0f};
+        const Mesh* mesh = nullptr;
+        std::uint64_t stillSince = 0;
+        std::uint64_t lastSeen = 0;
+    };
+    // A caster in the kept picture, as it was drawn there.
+    struct Kept {
+        Ref<const MeshRenderer> renderer;
+        glm::mat4 model{1.0f};
+        const Mesh* mesh = nullptr;
+    };
+
+    static Picture makePicture();
+    static void freePicture(Picture& picture);
+    void sizePicture(const Picture& picture) const;
+    bool refit(const CameraDraw& draw, const glm::vec3& direction);
+    glm::mat4 matrixFor(const Sphere& sphere, const glm::vec3& direction) const;
+    void track(const CameraDraw& draw);
+    bool keptStill() const;
+    bool settled(const DrawItem& item) const;
+    void drawStill(const std::vector<const DrawItem*>& casters, GlMeshCache& meshes);
+    void drawAll(GlMeshCache& meshes);
+    void startPass(const Picture& into);
+    void drawCaster(const DrawItem& item, GlMeshCache& meshes);
+    void forgetUnseen();
+    glm::ivec4 texelsOf(const DrawItem& item) const;
+    void restore(const glm::ivec4& area);
 
     GlProgram program_;
-    GLuint fbo_ = 0;
-    GLuint depth_ = 0;
+    Picture depth_;
+    Picture still_;
     int size_ = 0;
     glm::mat4 lightViewProjection_{1.0f};
+    Sphere sphere_;
+    glm::vec3 direction_{0.0f};
+    bool stillValid_ = false;
+    bool drawDirect_ = false;       // the fit moves too often for a kept picture to pay
+    std::uint64_t lastRefit_ = 0;   // the draw that last moved the fit
+    std::uint64_t draws_ = 0;
+    std::uint64_t stillRedraws_ = 0;
+    std::unordered_map<const MeshRenderer*, Seen> seen_;
+    std::vector<Kept> kept_;
+    std::unordered_map<const MeshRenderer*, std::size_t> keptIndex_;
+    std::vector<const DrawItem*> casters_; // this render's, reused
+    std::vector<glm::ivec4> moved_;        // texels the movers were drawn over in the working picture
 };
 
 } // namespace vellorin

@@ -332,16 +332,36 @@ void Gun::Update() {
     fieldOfViewSet_ = wanted;
 }
 
+// After every update has had its say on zooming and menus, so the camera draws this frame's sight's shape.
+void Gun::LateUpdate() { showOnlyTheSight(Zooming && scopeTexture && sightShown()); }
+
 void Gun::OnDisable() {
     // A gun put away leaves the camera as it found it.
     if (camera_ && fieldOfViewSet_) camera_->fieldOfView = normalFieldOfView_;
     fieldOfViewSet_.reset();
+    showOnlyTheSight(false);
+}
+
+// Menus over a paused or lost mission hide the play HUD; the sight goes with it.
+bool Gun::sightShown() const { return !playCanvas || playCanvas->activeInHierarchy(); }
+
+// Through the scope the camera is drawn only inside the sight's square: the black beside it hides the rest.
+void Gun::showOnlyTheSight(bool scoped) {
+    if (!camera_ || (!scoped && !shownAreaSet_)) return;
+    shownAreaSet_ = scoped;
+    if (!scoped) {
+        camera_->shownArea.reset();
+        return;
+    }
+    const auto w = static_cast<float>(world().screen().width);
+    const auto h = static_cast<float>(world().screen().height);
+    const float side = std::min(w, h);
+    camera_->shownArea = glm::vec4((w - side) * 0.5f, (h - side) * 0.5f, side, side);
 }
 
 void Gun::OnGUI() {
     if (!camera_ || !camera_->isActiveAndEnabled()) return;
-    // Menus over a paused or lost mission hide the play HUD; the sight goes with it.
-    if (!playCanvas || playCanvas->activeInHierarchy()) drawSight(Zooming);
+    if (sightShown()) drawSight(Zooming);
     gunIsZoomed = Zooming;
     if (GameObject* fps = world().find("FPSCamera"))
         if (auto* nightVision = fps->getComponent<NightVision>()) nightVision->setEnabled(Zooming);

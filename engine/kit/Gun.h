@@ -90,6 +90,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnGUI() override;
     void OnDisable() override;
 
@@ -100,6 +101,8 @@ private:
     void finishReload();
     void hideMuzzleFlash();
     void drawScope(float w, float h);
+    bool sightShown() const;
+    void showOnlyTheSight(bool scoped);
 
     void takeRig();
     void checkSettings();
@@ -119,6 +122,7 @@ private:
     Ref<Camera> camera_;
     float normalFieldOfView_ = 60.0f;
     std::optional<float> fieldOfViewSet_; // what this gun last gave the camera
+    bool shownAreaSet_ = false;           // this gun has narrowed the camera's shown area to the sight
     Cycle cycle_ = Cycle::None;
     double lastFireTime_ = -1e300;
     std::uint64_t renderedFrame_ = ~std::uint64_t{0};

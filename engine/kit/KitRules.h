@@ -14,7 +14,7 @@ class World;
 
 struct KitRules {
     // True while the touch buttons are not to be drawn.
-    bool (*buttonsHidden)() = nullptr;
+    bool (*buttonsHidden)(const World&) = nullptr;
     // Runs on every press of fire, after the first-shot flag is raised.
     void (*firePressed)(World&) = nullptr;
     // The rounds the mission of a scene guarantees for an equipped gun; none: the gun's own setting stands.

@@ -121,7 +121,7 @@ glm::vec2 TouchArea::direction() {
 }
 
 bool TouchArea::buttonShown() const {
-    if (const auto hidden = KitRules::current().buttonsHidden; hidden && hidden()) return false;
+    if (const auto hidden = KitRules::current().buttonsHidden; hidden && hidden(world())) return false;
     if (GameObject* action = world().find("ActionCamera"))
         if (auto* camera = action->getComponent<Camera>(); camera && camera->enabled()) return false;
     return true;

@@ -40,6 +40,11 @@ public:
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f}; // viewport x, y, width, height as fractions of the screen
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // The part of the screen (pixels, x, y from the bottom left, width, height) the interface leaves in sight
+    // this frame, set by whatever covers the rest (the scope's black beside its disc): only that part of the
+    // viewport is drawn, the rest keeps what was there (black at the frame's start). None: all of it.
+    // Not kept in scene files.
+    std::optional<glm::vec4> shownArea;
 
     // The first enabled camera on an active object tagged "MainCamera"; null when there is none.
     static Camera* main(World& world);

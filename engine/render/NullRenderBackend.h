@@ -1,9 +1,10 @@
 // A backend that draws nothing and remembers what it was asked to draw: per camera its name, depth,
-// whether it was on demand, the objects that survived culling and the effects that were on. Keeps
+// whether it was on demand, the objects that survived culling, the effects that were on and the part shown. Keeps
 // only the frame in progress and the last presented one, so long headless runs stay small.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
         std::vector<std::string> objects; // names of the drawn objects, in draw order
         std::size_t lights = 0;
         CameraEffects effects;
+        std::optional<glm::vec4> shownRect;
     };
     struct FrameRecord {
         std::uint64_t frame = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -64,6 +65,9 @@ struct CameraDraw {
     glm::mat4 projection{1.0f};
     glm::vec3 position{0.0f};
     glm::vec4 pixelRect{0.0f};
+    // The part of `pixelRect` to draw when the interface hides the rest (the camera's `shownArea` cut to its
+    // viewport); none: all of it.
+    std::optional<glm::vec4> shownRect;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     CameraEffects effects;

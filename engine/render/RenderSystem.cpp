@@ -45,6 +45,14 @@ CameraEffects effectsOf(const Camera& camera) {
     return e;
 }
 
+// The overlap of two pixel boxes (x, y, width, height); none when they do not overlap.
+std::optional<glm::vec4> overlap(const glm::vec4& a, const glm::vec4& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return glm::vec4(x0, y0, x1 - x0, y1 - y0);
+}
+
 } // namespace
 
 RenderSystem& RenderSystem::of(World& world) {
@@ -127,6 +135,11 @@ void RenderSystem::draw(Camera& camera, bool onDemand) {
     d.projection = camera.projectionMatrix();
     d.position = camera.transform().position();
     d.pixelRect = camera.pixelRect();
+    // Meshes beside the shown part are still collected: their shadows may fall into it.
+    if (camera.shownArea) {
+        d.shownRect = overlap(*camera.shownArea, d.pixelRect);
+        if (!d.shownRect) return; // the interface hides all of it
+    }
     d.clearFlags = camera.clearFlags;
     d.backgroundColor = camera.backgroundColor;
     d.effects = effectsOf(camera);

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MotionBlur.h"
 #include "engine/render/NightVision.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
 
@@ -22,6 +23,7 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.add<RenderSettings>("RenderSettings");
     registry.add<NightVision>("NightVision");
     registry.add<MotionBlur>("MotionBlur");
+    registry.add<ParticleBurst>("ParticleBurst");
 }
 
 } // namespace vellorin

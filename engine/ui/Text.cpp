@@ -18,7 +18,7 @@ Text::Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
 void Text::draw(const GraphicDraw& at, DrawList& out) const {
     if (text.empty() || fontSize <= 0) return;
     const float pixels = static_cast<float>(fontSize) * at.pixelScale;
-    for (TextLine& line : layoutText(text, at.rect, pixels, alignment, wrap, *at.metrics)) {
+    for (TextLine& line : layoutTypedText(text, typedTowards, at.rect, pixels, alignment, wrap, *at.metrics)) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Text;
         c.rect = line.rect;

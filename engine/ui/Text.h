@@ -18,6 +18,9 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
+    // What the text is being typed towards, if anything: while text is its beginning, lines break as they will
+    // when it is complete, so the letters already there never move.
+    std::string typedTowards;
 
     void draw(const GraphicDraw& at, DrawList& out) const override;
 };

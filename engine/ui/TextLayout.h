@@ -21,4 +21,10 @@ struct TextLine {
 std::vector<TextLine> layoutText(std::string_view text, const Rect& box, float fontSize, TextAnchor alignment,
                                  bool wrap, const FontMetrics& metrics);
 
+// The lines of a text being typed towards `whole`: broken and placed as `whole`'s lines will be, each cut to
+// what is typed so far, so a word being typed sits from its first letter where it ends. When `typed` is not
+// the beginning of `whole` it is laid out on its own.
+std::vector<TextLine> layoutTypedText(std::string_view typed, std::string_view whole, const Rect& box,
+                                      float fontSize, TextAnchor alignment, bool wrap, const FontMetrics& metrics);
+
 } // namespace vellorin

@@ -214,6 +214,20 @@ TEST_F(ScreenshotTest, TheSunLightsFacesTowardsItAndWallsCastShadows) {
     EXPECT_GT(shot->level(228, 28, 246, 44), 1.4 * shot->level(256, 28, 270, 44)) << "the ball's sunny side";
 }
 
+// The wall stands still for 1.2 s, long enough for its shadow to be kept between frames, then slides 6 units
+// towards the sun's far side and stands again: its shadow goes with it, none is left where it stood.
+TEST_F(ScreenshotTest, AKeptShadowFollowsItsCasterWhenItMoves) {
+    auto before = shoot(desktop, "MovingWall", "1", false, "320x180");
+    if (!before) GTEST_SKIP() << skipped;
+    const double oldPlace = before->level(120, 100, 165, 170), newPlace = before->level(225, 100, 275, 170);
+    EXPECT_LT(oldPlace, 0.6 * newPlace) << "still standing: the shadow right of the wall's first place";
+    auto after = shoot(desktop, "MovingWall", "2.5", false, "320x180");
+    ASSERT_TRUE(after);
+    const double lit = after->level(120, 100, 165, 170);
+    EXPECT_GT(lit, 200) << "no shadow left where the wall stood";
+    EXPECT_LT(after->level(225, 100, 275, 170), 0.6 * lit) << "the shadow right of the wall's new place";
+}
+
 // Red fog from 50 to 200 units: a white box 10 units away stays white, one 300 away is all fog.
 TEST_F(ScreenshotTest, FogTakesOverWithDistance) {
     auto shot = shoot(desktop, "Fog", "0.05", false, "320x180");

@@ -1,18 +1,22 @@
 // The real first mission (content/scenes/Level1.json) headless: what play depends on in its layout (six
 // soldiers up at the start, each in sight of the rifle from where the sniper stands, patrol and firing points
-// on the navigation mesh), the idle player found by the alarm soldier and killed, and one kill that counts
-// 4 s after the shot and pays at the result.
+// on the navigation mesh), the idle player found by the alarm soldier and killed, one kill that counts
+// 4 s after the shot and pays at the result, and the typed briefing whose letters never move once typed.
 #include "scenario/MissionWorld.h"
 
 #include <glm/geometric.hpp>
 
 #include "core/SpecificGameOverCondition.h"
 #include "enemies/EnemypetrolAI.h"
+#include "engine/kit/KitSpawn.h"
+#include "engine/kit/TouchArea.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "frontend/TyperEffect.h"
 #include "sniper/Hit_Body.h"
 
 namespace vellorin::testing {
@@ -84,6 +88,67 @@ protected:
         }, seconds);
     }
 };
+
+// Through the whole first page, frame by frame as the canvas draws it: every line keeps its place and
+// only grows, so no half-typed word ever starts on one line and jumps to the next.
+TEST_F(Level1SceneTest, TheTypedBriefingsLettersNeverMoveOnceTyped) {
+    begin();
+    const auto* typer = world.findObjectOfType<TyperEffect>();
+    ASSERT_NE(typer, nullptr);
+    ASSERT_TRUE(typer->AllText);
+    const std::string source = typer->AllText->gameObject().name();
+    std::vector<DrawCommand> before;
+    int lineChanges = 0;
+    for (int i = 0; i < 60 * 30 && typer->AllText->text != TyperEffect::page1; ++i) {
+        step();
+        std::vector<DrawCommand> lines;
+        for (const DrawCommand& c : UiSystem::of(world).layoutCanvasesNow())
+            if (c.source == source && c.kind == DrawCommand::Kind::Text) lines.push_back(c);
+        ASSERT_GE(lines.size(), before.size()) << "a line went at \"" << typer->AllText->text << "\"";
+        for (std::size_t l = 0; l < before.size(); ++l) {
+            EXPECT_EQ(lines[l].rect.x, before[l].rect.x) << "at \"" << typer->AllText->text << "\"";
+            EXPECT_EQ(lines[l].rect.y, before[l].rect.y) << "at \"" << typer->AllText->text << "\"";
+            ASSERT_TRUE(lines[l].text.starts_with(before[l].text))
+                << "\"" << before[l].text << "\" became \"" << lines[l].text << "\"";
+        }
+        lineChanges += lines.size() > before.size();
+        before = std::move(lines);
+    }
+    EXPECT_EQ(typer->AllText->text, TyperEffect::page1) << "the first page was typed out";
+    EXPECT_GE(lineChanges, 3) << "the page runs over several lines";
+}
+
+// The touch buttons (fire, aim, moves) are drawn apart from the HUD canvas, which the bullet camera's rig
+// hides; they go too while that camera has the view, and come back with the player's view.
+TEST_F(Level1SceneTest, TheTouchButtonsHideWhileTheBulletCameraHasTheView) {
+    begin();
+    skipBriefing();
+    auto fireButtons = [&] {
+        int n = 0;
+        for (const DrawCommand& c : UiSystem::of(world).guiDrawList()) n += c.texture == "hud/fire";
+        return n;
+    };
+    auto buttonsShown = [&] {
+        int n = 0;
+        for (GameObject* o : {world.find("FireArea"), world.find("AimArea")})
+            if (auto* area = o ? o->getComponent<TouchArea>() : nullptr) n += area->buttonShown();
+        return n;
+    };
+    ASSERT_EQ(fireButtons(), 1) << "the fire button is up in play";
+    const glm::vec3 eye = object("FPSCamera").transform().position();
+    GameObject* rig = spawnTemplate(world, TemplateRef{"AS_Bullet_BlurAC 1"}, eye, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(rig, nullptr);
+    rig->transform().lookAt(eye + glm::vec3(0, 50, 100)); // into the sky: nothing is struck
+    step();
+    ASSERT_TRUE(world.findWithTag("myActionCam"));
+    EXPECT_FALSE(shown("Canvas")) << "the rig hides the HUD canvas";
+    EXPECT_EQ(fireButtons(), 0) << "the fire button stays over the bullet camera's picture";
+    EXPECT_EQ(buttonsShown(), 0);
+    // A bullet that strikes nothing flies out its life in slow motion before the view comes back.
+    ASSERT_GT(runUntil([&] { return !world.findWithTag("myActionCam"); }, 60.0f), 0.0f);
+    step();
+    EXPECT_EQ(fireButtons(), 1) << "the fire button is back with the player's view";
+}
 
 TEST_F(Level1SceneTest, SixSoldiersStandAtTheStartWithTheirRoles) {
     begin();

@@ -2,6 +2,7 @@
 // shot, the flight pace by distance, the early restores (no head hit at the bullet's end; the safety delay
 // after the camera left the bullet), cameras made or removed meanwhile, every camera's state given back, and
 // the mission controller and HUD switched off while the camera exists.
+#include <cmath>
 #include <cstdio>
 
 #include "engine/physics/BoxCollider.h"
@@ -122,6 +123,33 @@ TEST_F(myActionCamTest, AfterTheCloseUpTheCameraFramesTheVictimAndThenTheBodyItL
     const glm::vec3 facing = cameraRef->transform().forward();
     const glm::vec3 wanted = glm::normalize(*lookAt->watched() - cameraRef->transform().position());
     EXPECT_GT(glm::dot(facing, wanted), 0.995f) << "the camera looks away from the victim's body";
+}
+
+// A body falls full length whichever way the figure faced: wherever it lies within a body's length of the
+// feet, the camera, drawn back and raised, has all of it in the picture, even when the close-up left it
+// nearly on top of the victim (a fast bullet passes the close-up distance by several units in one frame).
+TEST_F(myActionCamTest, WatchingTheBodyTheCameraHoldsAllTheGroundABodyCanCover) {
+    load("Range");
+    GameObject& target = head();
+    const glm::vec3 feet = object("Target").transform().position();
+    fire(target.transform().position(), &target);
+    ASSERT_TRUE(stepUntil([&] { return actionCam().once; }));
+    const glm::vec3 towardsTheShooter = glm::normalize(glm::vec3(muzzle.x - feet.x, 0.0f, muzzle.z - feet.z));
+    cameraRef->transform().setPosition(feet + towardsTheShooter * 1.5f + glm::vec3(0, 1.85f, 0));
+    ASSERT_TRUE(stepUntil([&] { return !world.find("Target"); }));
+    run(2.0f);
+    EXPECT_GT(cameraRef->transform().position().y, feet.y + 2.5f) << "the camera rose to look down on the body";
+    const Camera& view = *cameraRef->getComponent<Camera>();
+    const glm::mat4 toClip = view.projectionMatrix() * view.worldToCameraMatrix();
+    constexpr float bodyLength = 1.9f;
+    for (int step = 0; step < 8; ++step) {
+        const float a = glm::radians(45.0f * static_cast<float>(step));
+        const glm::vec3 lyingEnd = feet + glm::vec3(std::sin(a) * bodyLength, 0.1f, std::cos(a) * bodyLength);
+        const glm::vec4 clip = toClip * glm::vec4(lyingEnd, 1.0f);
+        ASSERT_GT(clip.w, 0.0f) << "behind the camera at " << 45 * step << " degrees";
+        EXPECT_LT(std::abs(clip.x / clip.w), 0.95f) << "off the side at " << 45 * step << " degrees";
+        EXPECT_LT(std::abs(clip.y / clip.w), 0.95f) << "off the top or bottom at " << 45 * step << " degrees";
+    }
 }
 
 TEST_F(myActionCamTest, WithoutATargetTheFlightTakesThePaceOfTwentyUnits) {

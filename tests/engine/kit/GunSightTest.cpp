@@ -1,9 +1,10 @@
 // The sight: zoom steps setting the player camera's field of view, the crosshair or the round scope (black beside
 // it) in the GUI draw list, night vision on "FPSCamera" while zoomed, the HUD camera drawn once per frame after
-// them, and no sight while the play HUD is hidden behind a menu.
+// them, the view drawn only inside the scope's square, and no sight while the play HUD is hidden behind a menu.
 #include "RifleFixture.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/render/NightVision.h"
 #include "engine/render/NullRenderBackend.h"
@@ -29,6 +30,13 @@ protected:
     }
     NightVision& nightVision() { return *object("FPSCamera").getComponent<NightVision>(); }
     NullRenderBackend& backend() { return *RenderSystem::of(world).backendAs<NullRenderBackend>(); }
+    // The part of the player camera's viewport the last presented frame drew; none: all of it.
+    std::optional<glm::vec4> playerCameraShown() {
+        const auto& cameras = backend().lastPresented().cameras;
+        auto fps = std::find_if(cameras.begin(), cameras.end(), [](const auto& c) { return c.camera == "FPSCamera"; });
+        EXPECT_NE(fps, cameras.end()) << "the player camera is drawn";
+        return fps == cameras.end() ? std::nullopt : fps->shownRect;
+    }
     int hudDrawsLastFrame() {
         const auto& cameras = backend().lastPresented().cameras;
         return static_cast<int>(std::count_if(cameras.begin(), cameras.end(), [](const auto& c) {
@@ -109,6 +117,8 @@ TEST_P(RoundScope, TheScopeIsASquareOnTheShorterSideWithBlackBeyondIt) {
     ASSERT_NE(scope, nullptr);
     EXPECT_EQ(scope->rect, GetParam().scope);
     EXPECT_EQ(plainQuads(), GetParam().bars);
+    const Rect& r = GetParam().scope; // centred, so the same counted from the top or the bottom
+    EXPECT_EQ(playerCameraShown(), glm::vec4(r.x, r.y, r.width, r.height)) << "the view is drawn only in the sight";
     for (const DrawCommand& c : UiSystem::of(world).guiDrawList()) {
         if (c.source == gun().gameObject().name() && c.texture.empty()) {
             EXPECT_EQ(c.color, glm::vec4(0, 0, 0, 1)) << "the bars are black";
@@ -137,6 +147,33 @@ TEST_F(GunSightTest, WithThePlayHudHiddenBehindAMenuNoSightIsDrawn) {
     hud.setActive(true);
     step();
     EXPECT_NE(drawn("ui/scope"), nullptr);
+}
+
+// Beside the scope's square the black bars hide the view, so it is not drawn there; the whole view comes back the
+// very frame the scope goes or a menu hides it.
+TEST_F(GunSightTest, ThroughTheScopeOnlyTheSightsSquareOfTheViewIsDrawn) {
+    start("Level1");
+    GameObject& hud = world.createObject("PlayHud");
+    gun().playCanvas = Ref<GameObject>(&hud);
+    step();
+    EXPECT_EQ(playerCameraShown(), std::nullopt) << "not zoomed";
+    handdle().Zoom();
+    step();
+    EXPECT_EQ(playerCameraShown(), glm::vec4(280, 0, 720, 720)) << "zoomed";
+    hud.setActive(false);
+    step();
+    EXPECT_EQ(playerCameraShown(), std::nullopt) << "a menu hides the sight";
+    hud.setActive(true);
+    step();
+    EXPECT_EQ(playerCameraShown(), glm::vec4(280, 0, 720, 720)) << "back to play";
+    handdle().Zoom();
+    step();
+    EXPECT_EQ(playerCameraShown(), std::nullopt) << "out of the scope";
+    handdle().Zoom();
+    step();
+    handdle().SwitchGun(2);
+    step();
+    EXPECT_EQ(camera().shownArea, std::nullopt) << "a gun put away gives the whole view back";
 }
 
 TEST_F(GunSightTest, TheHudCameraIsDrawnOnceAFrameEvenWithInputPasses) {

@@ -1,7 +1,8 @@
 // The drawing service over whole frames: which cameras are drawn and in what order, on-demand draws
-// from the GUI pass, effects, culling, draw order of see-through surfaces, lights and scene settings.
+// from the GUI pass, effects, the part of a view in sight, culling, draw order of see-through surfaces, lights and scene settings.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,44 @@ TEST_F(RenderSystemTest, EffectsAreHandedOverOnlyWhileEnabled) {
     EXPECT_TRUE(e.motionBlur);
     EXPECT_FLOAT_EQ(e.blurAmount, 0.95f);
 }
+
+struct ShownCase {
+    const char* what;
+    glm::vec4 rect;                   // the camera's viewport, fractions of the 1280 x 720 screen
+    std::optional<glm::vec4> area;    // the camera's shown area, pixels
+    bool drawn;
+    std::optional<glm::vec4> shown;   // what the backend is told to draw, pixels
+};
+
+class ShownArea : public RenderSystemTest, public ::testing::WithParamInterface<ShownCase> {};
+
+// The interface hiding part of a view (the scope's black beside its disc) narrows what is drawn to the rest,
+// cut to the camera's viewport; a camera hidden whole is not drawn. Its meshes are all still handed over.
+TEST_P(ShownArea, OnlyThePartInSightIsDrawn) {
+    const ShownCase& c = GetParam();
+    world.screen().width = 1280;
+    world.screen().height = 720;
+    Camera& cam = camera("FPSCamera", 0);
+    cam.rect = c.rect;
+    cam.shownArea = c.area;
+    box("Ahead", {0, 0, 10});
+    box("LeftOfTheSight", {-6, 0, 10});
+    const auto& record = drawn();
+    ASSERT_EQ(record.cameras.size(), c.drawn ? 1u : 0u) << c.what;
+    if (!c.drawn) return;
+    EXPECT_EQ(record.cameras[0].shownRect, c.shown) << c.what;
+    if (c.rect == glm::vec4(0, 0, 1, 1)) {
+        EXPECT_EQ(record.cameras[0].objects, (Names{"Ahead", "LeftOfTheSight"})) << c.what << ": their shadows may fall in";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownArea,
+    ::testing::Values(ShownCase{"all of it", {0, 0, 1, 1}, std::nullopt, true, std::nullopt},
+                      ShownCase{"the scope", {0, 0, 1, 1}, glm::vec4(280, 0, 720, 720), true, glm::vec4(280, 0, 720, 720)},
+                      ShownCase{"cut to the viewport", {0.5f, 0, 0.5f, 1}, glm::vec4(280, 0, 720, 720), true,
+                                glm::vec4(640, 0, 360, 720)},
+                      ShownCase{"beside the viewport", {0.5f, 0, 0.5f, 1}, glm::vec4(0, 0, 320, 720), false, std::nullopt}));
 
 TEST_F(RenderSystemTest, OnlyRenderersInsideTheViewAreDrawn) {
     camera("Cam", 0).farClipPlane = 100.0f;

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(RenderTypesTest, EveryDrawingComponentIsRegisteredByName) {
     for (const char* name : {"Camera", "MeshFilter", "MeshRenderer", "Terrain", "Light", "RenderSettings", "NightVision",
-                             "MotionBlur"}) {
+                             "MotionBlur", "ParticleBurst"}) {
         const TypeInfo* info = TypeRegistry::global().find(name);
         ASSERT_NE(info, nullptr) << name;
         EXPECT_FALSE(info->fields.empty()) << name;
