@@ -24,11 +24,11 @@ protected:
     Receiver* receiver;
 };
 
-constexpr glm::vec2 centre{400, 300};
+constexpr glm::vec2 screenCentre{400, 300};
 
 TEST_F(CanvasInput, PressAndReleaseInsideIsAClick) {
     boundButton("Pause", {0, 0});
-    tap(centre, centre + glm::vec2(30, 10));
+    tap(screenCentre, screenCentre + glm::vec2(30, 10));
     EXPECT_EQ(receiver->clicks, 1);
     step();
     EXPECT_EQ(receiver->clicks, 1);
@@ -36,16 +36,16 @@ TEST_F(CanvasInput, PressAndReleaseInsideIsAClick) {
 
 TEST_F(CanvasInput, ReleaseOutsideOrPressOutsideIsNoClick) {
     boundButton("Pause", {0, 0});
-    tap(centre, {700, 300});
-    tap({700, 300}, centre);
+    tap(screenCentre, {700, 300});
+    tap({700, 300}, screenCentre);
     EXPECT_EQ(receiver->clicks, 0);
 }
 
 TEST_F(CanvasInput, MouseClicksWorkLikeTouches) {
     boundButton("Pause", {0, 0});
-    input.mouseButton(0, true, centre);
+    input.mouseButton(0, true, screenCentre);
     step();
-    input.mouseButton(0, false, centre);
+    input.mouseButton(0, false, screenCentre);
     step();
     EXPECT_EQ(receiver->clicks, 1);
 }
@@ -56,17 +56,17 @@ TEST_F(CanvasInput, InactiveOrDisabledElementsAreNotHitAndTheTouchReachesWhatIsB
     int aboveClicks = 0;
     above.onClick.AddListener([&] { ++aboveClicks; });
 
-    tap(centre);
+    tap(screenCentre);
     EXPECT_EQ(aboveClicks, 1);
     EXPECT_EQ(receiver->clicks, 0) << "the button on top takes the touch";
 
     above.gameObject().setActive(false);
-    tap(centre);
+    tap(screenCentre);
     EXPECT_EQ(receiver->clicks, 1);
 
     above.gameObject().setActive(true);
     above.gameObject().getComponent<Image>()->setEnabled(false);
-    tap(centre);
+    tap(screenCentre);
     EXPECT_EQ(receiver->clicks, 2) << "a button without a graphic to touch is not hit";
     EXPECT_EQ(aboveClicks, 1);
 }
@@ -74,16 +74,16 @@ TEST_F(CanvasInput, InactiveOrDisabledElementsAreNotHitAndTheTouchReachesWhatIsB
 TEST_F(CanvasInput, NotInteractableButtonsAndPlainPicturesBlockWithoutClicking) {
     Button& b = boundButton("Pause", {0, 0});
     b.interactable = false;
-    tap(centre);
+    tap(screenCentre);
     EXPECT_EQ(receiver->clicks, 0);
 
     b.interactable = true;
     GameObject& cover = element("DialoguePanel", canvas, {0, 0}, {800, 600});
     cover.addComponent<Image>().color = {0, 0, 0, 0.5f};
-    tap(centre);
+    tap(screenCentre);
     EXPECT_EQ(receiver->clicks, 0) << "a picture over the button swallows the touch";
     cover.getComponent<Image>()->raycastTarget = false;
-    tap(centre);
+    tap(screenCentre);
     EXPECT_EQ(receiver->clicks, 1);
 }
 
@@ -91,16 +91,16 @@ TEST_F(CanvasInput, TouchOnAButtonsLabelClicksTheButton) {
     Button& b = boundButton("Play", {0, 0});
     GameObject& label = element("Label", b.gameObject(), {0, 0}, {100, 50});
     label.addComponent<Text>().text = "Play";
-    tap(centre);
+    tap(screenCentre);
     EXPECT_EQ(receiver->clicks, 1);
 }
 
 TEST_F(CanvasInput, ButtonDeactivatedWhilePressedDoesNotClick) {
     Button& b = boundButton("Pause", {0, 0});
-    input.touchDown(0, centre);
+    input.touchDown(0, screenCentre);
     step();
     b.gameObject().setActive(false);
-    input.touchUp(0, centre);
+    input.touchUp(0, screenCentre);
     step();
     EXPECT_EQ(receiver->clicks, 0);
 }
