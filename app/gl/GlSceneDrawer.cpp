@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
 #include "app/gl/GlLayerArea.h"
@@ -147,16 +149,30 @@ void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const
 void GlSceneDrawer::sortItems(const CameraDraw& draw) {
     opaque_.clear();
     seeThrough_.clear();
+    opaqueOrder_.clear();
     // Meshes wholly beside the part in sight are left out here; they were still there for the shadows.
     const bool narrowed = draw.shownRect && *draw.shownRect != draw.pixelRect;
     const glm::mat4 inSight = narrowed ? narrowedTo(draw.pixelRect, *draw.shownRect) * draw.projection * draw.view
                                        : glm::mat4(1.0f);
     for (const DrawItem& item : draw.items) {
         if (narrowed && item.mesh->bounds.outsideClip(inSight * item.model)) continue;
-        (item.material->transparent() ? seeThrough_ : opaque_).push_back(&item);
+        if (item.material->transparent()) seeThrough_.push_back(&item);
+        else opaqueOrder_.push_back(orderOf(item, draw.position));
     }
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const DrawItem* a, const DrawItem* b) { return a->viewDepth < b->viewDepth; });
+    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [](const OrderedItem& a, const OrderedItem& b) {
+        return a.ground != b.ground ? b.ground : a.distance < b.distance;
+    });
+    for (const OrderedItem& o : opaqueOrder_) opaque_.push_back(o.item);
+}
+
+// The distance from the camera to the nearest point of the item's box. Ground, terrain and other meshes wider
+// than they are far away go after every smaller one: they fill most of the view, so drawn last they shade only
+// what the props in front of them left uncovered.
+GlSceneDrawer::OrderedItem GlSceneDrawer::orderOf(const DrawItem& item, const glm::vec3& camera) {
+    const Bounds box = item.mesh->bounds.transformed(item.model);
+    const glm::vec3 nearest = glm::clamp(camera, box.min, box.max);
+    const bool ground = 0.5f * glm::length(box.size()) > glm::length(box.center() - camera);
+    return {ground, glm::length(nearest - camera), &item};
 }
 
 // Switched off, the depth picture stays as it was: the shader's shadow sampler must always see one.

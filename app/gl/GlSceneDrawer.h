@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "app/gl/GlKeptView.h"
@@ -51,6 +52,12 @@ private:
     void drawSky(const CameraDraw& draw);
     bool prepareShadows(const CameraDraw& draw);
     void sortItems(const CameraDraw& draw);
+    struct OrderedItem {
+        bool ground = false; // wider than it is far away: drawn after the rest
+        float distance = 0.0f; // from the camera to the nearest point of its box
+        const DrawItem* item = nullptr;
+    };
+    static OrderedItem orderOf(const DrawItem& item, const glm::vec3& camera);
     // The mesh program for one kind of surface.
     struct MeshVariant {
         std::unique_ptr<GlProgram> program;
@@ -82,6 +89,7 @@ private:
     GLuint materialSampler_ = 0;
     std::vector<const DrawItem*> opaque_;     // this camera's, reused from camera to camera
     std::vector<const DrawItem*> seeThrough_;
+    std::vector<OrderedItem> opaqueOrder_;
     const CameraDraw* current_ = nullptr; // the camera being drawn
     std::uint64_t cameraDraws_ = 0;
     bool shadowsReady_ = false;

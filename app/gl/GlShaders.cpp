@@ -10,16 +10,21 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec2 uTiling;
+out float vDistance;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLight;
+out vec3 vLight;
+// What is linear across a triangle is worked out here, once a corner rather than once a pixel: the texture's
+// tiling, the point in the shadow picture (the sun's projection is orthographic, so w stays 1) and the distance
+// the fog grows with.
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vDistance = length(world.xyz - uCameraPosition);
     vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    vLight = uLightViewProjection * world;
+    vUv = aUv * uTiling;
+    vLight = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -27,20 +32,18 @@ void main() {
 // Built per kind of surface: TEXTURED, UNLIT, SHADOWS (the first light's shadow map is read) and FOG, so no pixel
 // pays for what its surface does not use.
 const std::string_view meshFragment = R"(#version 330 core
-in vec3 vWorld;
+in float vDistance;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLight;
+in vec3 vLight;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec2 uTiling;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
@@ -49,18 +52,17 @@ out vec4 fragColor;
 #ifdef SHADOWS
 // Share of the first light that reaches this point: one filtered tap of the shadow map, which blends the
 // 2 x 2 texels around it.
-float sunlit(vec3 normal, vec3 toLight) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
-    float bias = mix(0.0025, 0.0006, clamp(dot(normal, toLight), 0.0, 1.0));
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+float sunlit(float facing) {
+    if (vLight.z >= 1.0 || any(lessThan(vLight.xy, vec2(0.0))) || any(greaterThan(vLight.xy, vec2(1.0)))) return 1.0;
+    float bias = mix(0.0025, 0.0006, min(facing, 1.0));
+    return texture(uShadowMap, vec3(vLight.xy, vLight.z - bias));
 }
 #endif
 
 void main() {
     vec4 base = uColor;
 #ifdef TEXTURED
-    base *= texture(uTexture, vUv * uTiling);
+    base *= texture(uTexture, vUv);
 #endif
 #ifdef UNLIT
     fragColor = base;
@@ -71,14 +73,13 @@ void main() {
         vec3 toLight = -uLightDirection[i];
         float facing = max(dot(normal, toLight), 0.0);
 #ifdef SHADOWS
-        if (i == 0 && facing > 0.0) facing *= sunlit(normal, toLight);
+        if (i == 0 && facing > 0.0) facing *= sunlit(facing);
 #endif
         light += uLightColor[i] * facing;
     }
     vec3 color = base.rgb * light + uEmission;
 #ifdef FOG
-    float distance = length(vWorld - uCameraPosition);
-    color = mix(uFogColor, color, clamp((uFogEnd - distance) / (uFogEnd - uFogStart), 0.0, 1.0));
+    color = mix(uFogColor, color, clamp((uFogEnd - vDistance) / (uFogEnd - uFogStart), 0.0, 1.0));
 #endif
     fragColor = vec4(color, base.a);
 #endif
