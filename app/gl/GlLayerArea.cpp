@@ -23,7 +23,13 @@ glm::vec4 GlLayerArea::overlap(const glm::vec4& a, const glm::vec4& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Beside the part the interface leaves in sight the camera draws nothing, not even its clear.
 glm::vec4 GlLayerArea::drawnBy(const CameraDraw& draw) {
+    const glm::vec4 box = boxOf(draw);
+    return draw.shownRect ? overlap(box, *draw.shownRect) : box;
+}
+
+glm::vec4 GlLayerArea::boxOf(const CameraDraw& draw) {
     const glm::vec4& viewport = draw.pixelRect;
     if (draw.clearFlags != CameraClearFlags::Depth || draw.effects.nightVision || draw.effects.motionBlur)
         return viewport;

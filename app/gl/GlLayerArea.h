@@ -13,12 +13,16 @@ class GlLayerArea {
 public:
     // What `draw` may cover: its whole viewport when it clears colour or has image effects, else the screen
     // box of its meshes' bounds (the whole viewport when one reaches behind the camera); empty with no meshes.
+    // Never more than the part of it left in sight.
     static glm::vec4 drawnBy(const CameraDraw& draw);
     // The smallest box holding both; an empty box (no width or height) adds nothing.
     static glm::vec4 merged(const glm::vec4& a, const glm::vec4& b);
     // The part both hold; an empty box when they do not overlap.
     static glm::vec4 overlap(const glm::vec4& a, const glm::vec4& b);
     static bool empty(const glm::vec4& area) { return area.z <= 0.0f || area.w <= 0.0f; }
+
+private:
+    static glm::vec4 boxOf(const CameraDraw& draw);
 };
 
 } // namespace vellorin

@@ -30,7 +30,9 @@ GlRenderBackend::GlRenderBackend(World& world, std::shared_ptr<const TrueTypeFon
     : world_(world), scene_(meshes_, textures_, passTimes_), effects_(scene_.coverArray()), ui_(textures_, std::move(font)),
       presenter_(std::move(presenter)) {}
 
-GlRenderBackend::~GlRenderBackend() = default;
+GlRenderBackend::~GlRenderBackend() {
+    if (!layerQueries_.empty()) glDeleteQueries(static_cast<GLsizei>(layerQueries_.size()), layerQueries_.data());
+}
 
 void GlRenderBackend::setQuality(const GlQuality& quality) {
     quality_ = quality;
@@ -101,6 +103,7 @@ void GlRenderBackend::startLayer() {
         glDisable(GL_SCISSOR_TEST);
     }
     layerDirty_ = glm::vec4(0.0f);
+    layerParts_.clear();
     layerUsed_ = true;
 }
 
@@ -109,7 +112,21 @@ void GlRenderBackend::drawOnDemand(const CameraDraw& draw) {
     const glm::vec4 area = GlLayerArea::drawnBy(draw);
     if (GlLayerArea::empty(area)) return;
     layerDirty_ = GlLayerArea::merged(layerDirty_, area);
+    // A camera that only draws meshes may show none of them (the HUD camera's near and far planes hold a
+    // sliver of the ground it stands in); its part is then not laid over the frame.
+    const bool meshesOnly = draw.clearFlags == CameraClearFlags::Depth && !draw.effects.nightVision &&
+                            !draw.effects.motionBlur;
+    GLuint query = 0;
+    if (meshesOnly) {
+        const std::size_t counted = static_cast<std::size_t>(std::count_if(
+            layerParts_.begin(), layerParts_.end(), [](const auto& part) { return part.second != 0; }));
+        if (counted == layerQueries_.size()) glGenQueries(1, &layerQueries_.emplace_back());
+        query = layerQueries_[counted];
+    }
+    layerParts_.emplace_back(area, query);
+    scene_.countSamplesInto(query);
     scene_.draw(draw, layer_, &area);
+    scene_.countSamplesInto(0);
     const auto effectsTiming = passTimes_.measure(GlPass::Effects);
     effects_.apply(draw, info_.realTime, info_.frame, layer_);
 }
@@ -151,11 +168,24 @@ void GlRenderBackend::drawInterface() {
         ui_.draw(ui->canvasDrawList(), frame_.width(), frame_.height());
         ui_.draw(ui->guiDrawList(), frame_.width(), frame_.height());
     }
-    if (layerUsed_ && !GlLayerArea::empty(layerDirty_)) effects_.composite(layer_, frame_, layerDirty_);
+    if (layerUsed_) {
+        const glm::vec4 shown = shownLayerArea();
+        if (!GlLayerArea::empty(shown)) effects_.composite(layer_, frame_, shown);
+    }
     // The canvases of the cameras drawn on demand belong to their layer, over the GUI.
     if (ui) ui_.draw(ui->cameraCanvasDrawList(), frame_.width(), frame_.height());
     ui_.draw(notice_, frame_.width(), frame_.height());
     ui_.draw(counter_, frame_.width(), frame_.height());
+}
+
+glm::vec4 GlRenderBackend::shownLayerArea() const {
+    glm::vec4 shown(0.0f);
+    for (const auto& [area, query] : layerParts_) {
+        GLuint drew = 1;
+        if (query) glGetQueryObjectuiv(query, GL_QUERY_RESULT, &drew);
+        if (drew) shown = GlLayerArea::merged(shown, area);
+    }
+    return shown;
 }
 
 bool GlRenderBackend::writePng(const std::filesystem::path& file, std::string& error) const {

@@ -17,6 +17,8 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/gl/GlEffects.h"
 #include "app/gl/GlLayerArea.h"
@@ -71,6 +73,7 @@ public:
     bool writePng(const std::filesystem::path& file, std::string& error) const;
 
 private:
+    glm::vec4 shownLayerArea() const;
     class Timing;
     void drawInterface();
     void startLayer();
@@ -95,6 +98,10 @@ private:
     FrameInfo info_;
     bool layerUsed_ = false;
     glm::vec4 layerDirty_{0.0f};   // the part of the layer drawn into since it was last cleared
+    // This frame's on-demand cameras: the part each may cover, and the query telling whether it showed anything
+    // there (0: it cleared colour or worked on its picture, so it did).
+    std::vector<std::pair<glm::vec4, GLuint>> layerParts_;
+    std::vector<GLuint> layerQueries_; // made as more cameras a frame ask for one, kept for the next frames
     glm::ivec2 layerSize_{0, 0};   // a new size is a new picture, to be cleared whole
     bool finishEachFrame_ = false;
     bool reportedError_ = false;

@@ -132,11 +132,13 @@ void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const
     ++cameraDraws_;
     target.bind();
     setViewport(draw.pixelRect, area);
+    if (samplesQuery_) glBeginQuery(GL_ANY_SAMPLES_PASSED, samplesQuery_);
     clear(draw);
     sortItems(draw);
     drawItems(order_.opaque());
     if (draw.clearFlags == CameraClearFlags::Skybox) drawSky(draw);
     drawItems(order_.seeThrough());
+    if (samplesQuery_) glEndQuery(GL_ANY_SAMPLES_PASSED);
     current_ = nullptr;
 }
 

@@ -37,6 +37,8 @@ public:
 
     // `scissor`, when given, keeps the drawing (and the camera's clear) inside that part of its viewport.
     void draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor = nullptr);
+    // The next draws count their shown samples (not their shadows') into `query`; 0 counts none.
+    void countSamplesInto(GLuint query) { samplesQuery_ = query; }
     // Texels a side of the shadow picture; 0 draws without shadows.
     void setShadowMapSize(int size);
     // The empty vertex array the full-viewport passes draw with.
@@ -67,6 +69,7 @@ private:
     GlMeshCache& meshes_;
     GlTextureCache& textures_;
     GlPassTimes& times_;
+    GLuint samplesQuery_ = 0;
     std::array<MeshVariant, variantCount> variants_;
     GlProgram sky_;
     // The cameras drawn on demand (the HUD over the scope) keep shadows of their own, so the two views do not

@@ -13,6 +13,8 @@
 #include <epoxy/gl.h>
 #include <glm/vec2.hpp>
 
+#include "app/gl/GlClearTiles.h"
+
 namespace vellorin {
 
 class Texture2D;
@@ -30,6 +32,8 @@ public:
     GLuint named(std::string_view name, std::string_view user);
     // Pixel size of a named texture, for the UI's layout.
     std::optional<glm::vec2> size(std::string_view name);
+    // The see-through tiles of a named texture drawn before; null when it has none.
+    const GlClearTiles* clearTiles(std::string_view name);
     void collect();
     std::size_t uploads() const { return uploads_; }
 
@@ -40,6 +44,8 @@ private:
         std::uint64_t revision = 0;
         int width = 0;
         int height = 0;
+        GlClearTiles tiles;
+        bool anyClear = false;
     };
     std::shared_ptr<Texture2D> lookUp(std::string_view name);
     void upload(const Texture2D& texture, Entry& entry);

@@ -1,5 +1,7 @@
 #include "app/gl/GlUiDrawer.h"
 
+#include <algorithm>
+
 #include "app/gl/GlShaders.h"
 #include "app/gl/GlTextureCache.h"
 #include "app/text/TrueTypeFont.h"
@@ -117,11 +119,42 @@ void GlUiDrawer::addQuad(const DrawCommand& command) {
         if (!texture) return;
     }
     const Rect& r = command.rect;
-    switchTo(texture ? Mode::Textured : Mode::Plain, texture, texture ? samplerFor(command) : 0);
+    const GLuint sampler = texture ? samplerFor(command) : 0;
+    switchTo(texture ? Mode::Textured : Mode::Plain, texture, sampler);
     // The draw list's uv has its origin top left; textures keep their bottom row first.
     const Rect& uv = command.uv;
+    const bool whole = uv.x == 0.0f && uv.y == 0.0f && uv.width == 1.0f && uv.height == 1.0f;
+    if (texture && sampler == exactSampler_ && whole) {
+        if (const GlClearTiles* tiles = textures_.clearTiles(command.texture)) {
+            addTiledQuad(command, *tiles);
+            return;
+        }
+    }
     quad(r.x, r.y, r.x + r.width, r.y + r.height, uv.x, 1.0f - uv.y, uv.x + uv.width,
          1.0f - (uv.y + uv.height), command.color);
+}
+
+// Row by row, the runs of tiles with something to show; the see-through tiles between them are not drawn at all.
+void GlUiDrawer::addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles) {
+    const Rect& r = command.rect;
+    const float tileU = static_cast<float>(GlClearTiles::tile) / static_cast<float>(tiles.width);
+    const float tileV = static_cast<float>(GlClearTiles::tile) / static_cast<float>(tiles.height);
+    const auto x = [&](float u) { return r.x + std::min(u, 1.0f) * r.width; };
+    const auto y = [&](float v) { return r.y + (1.0f - std::min(v, 1.0f)) * r.height; };
+    for (int row = 0; row < tiles.rows; ++row) {
+        const float v0 = static_cast<float>(row) * tileV, v1 = std::min(1.0f, v0 + tileV);
+        for (int column = 0; column < tiles.columns;) {
+            if (tiles.isClear(column, row)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < tiles.columns && !tiles.isClear(column, row)) ++column;
+            const float u0 = static_cast<float>(first) * tileU;
+            const float u1 = column == tiles.columns ? 1.0f : static_cast<float>(column) * tileU;
+            quad(x(u0), y(v1), x(u1), y(v0), u0, v1, u1, v0, command.color);
+        }
+    }
 }
 
 // Blending mip levels costs a software rasterizer dearly; only a picture shrunk to less than half its size

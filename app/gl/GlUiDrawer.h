@@ -15,6 +15,7 @@
 namespace vellorin {
 
 class GlTextureCache;
+struct GlClearTiles;
 
 class GlUiDrawer {
 public:
@@ -30,6 +31,7 @@ private:
     enum class Mode { Plain = 0, Textured = 1, Text = 2 };
 
     void addQuad(const DrawCommand& command);
+    void addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles);
     void addText(const DrawCommand& command);
     GLuint samplerFor(const DrawCommand& command);
     void corner(float x, float y, float u, float v, const glm::vec4& color);
