@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
+#include "tests/app/gl/ForwardCamera.h"
 
 namespace vellorin {
 namespace {
@@ -24,14 +25,10 @@ struct StillScene {
     std::vector<Material> materials = std::vector<Material>(8);
     std::vector<DrawItem> items;
     std::vector<LightItem> lights;
-    CameraDraw draw;
+    CameraDraw draw = testing::forwardCamera(CameraClearFlags::SolidColor);
 
     StillScene() {
         box.bounds = {glm::vec3(-0.5f), glm::vec3(0.5f)};
-        draw.pixelRect = {0.0f, 0.0f, 1280.0f, 720.0f};
-        draw.clearFlags = CameraClearFlags::SolidColor;
-        draw.view = glm::lookAtRH(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-        draw.projection = glm::perspectiveRH_NO(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
         lights.push_back({glm::normalize(glm::vec3(0.0f, -1.0f, 0.0f)), glm::vec4(1.0f), 1.0f});
         draw.lights = lights;
     }

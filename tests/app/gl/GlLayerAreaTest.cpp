@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderBackend.h"
+#include "tests/app/gl/ForwardCamera.h"
 
 namespace vellorin {
 namespace {
@@ -16,14 +17,10 @@ struct Scene {
     Mesh box;
     Material material;
     std::vector<DrawItem> items;
-    CameraDraw draw;
+    CameraDraw draw = testing::forwardCamera(CameraClearFlags::Depth);
 
     Scene() {
         box.bounds = {glm::vec3(-0.5f), glm::vec3(0.5f)};
-        draw.pixelRect = {0.0f, 0.0f, 1280.0f, 720.0f};
-        draw.clearFlags = CameraClearFlags::Depth;
-        draw.view = glm::lookAtRH(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-        draw.projection = glm::perspectiveRH_NO(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
     }
     void add(const glm::vec3& at) {
         items.push_back({nullptr, &box, &material, glm::translate(glm::mat4(1.0f), at), 0.0f});
