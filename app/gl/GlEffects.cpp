@@ -4,21 +4,25 @@
 
 #include "app/gl/GlLayerArea.h"
 #include "app/gl/GlShaders.h"
+#include "app/gl/GlSightDisc.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 
 namespace vellorin {
 
 GlEffects::GlEffects(GLuint coverArray)
-    : program_("camera effects", shaders::coverVertex, shaders::effectFragment), cover_(coverArray) {
+    : program_("camera effects", shaders::coverVertex, shaders::effectFragment),
+      inSight_("camera effects in the sight", shaders::discVertex, shaders::effectFragment), cover_(coverArray) {
     glGenSamplers(1, &sampler_);
     glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    program_.use();
-    program_.set("uImage", 0);
-    program_.set("uHistory", 1);
+    for (GlProgram* program : {&program_, &inSight_}) {
+        program->use();
+        program->set("uImage", 0);
+        program->set("uHistory", 1);
+    }
 }
 
 GlEffects::~GlEffects() { glDeleteSamplers(1, &sampler_); }
@@ -57,18 +61,11 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    program_.use();
-    program_.set("uImageScale", glm::vec2(static_cast<float>(w) / static_cast<float>(scratch_.width()),
-                                          static_cast<float>(h) / static_cast<float>(scratch_.height())));
-    program_.set("uNightVision", fx.nightVision ? 1 : 0);
-    program_.set("uTint", glm::vec3(fx.nightVisionTint));
-    program_.set("uGrain", fx.grain);
-    program_.set("uBrightness", fx.brightness);
-    program_.set("uVignette", fx.vignette);
-    program_.set("uTime", static_cast<float>(realTime));
-    program_.set("uPixels", glm::vec2(static_cast<float>(w), static_cast<float>(h)));
-    program_.set("uBlur", history ? 1 : 0);
-    program_.set("uBlurAmount", fx.blurAmount);
+    GlProgram& program = draw.shownDisc ? inSight_ : program_;
+    program.use();
+    program.set("uImageScale", glm::vec2(static_cast<float>(w) / static_cast<float>(scratch_.width()),
+                                         static_cast<float>(h) / static_cast<float>(scratch_.height())));
+    setEffectUniforms(program, fx, realTime, glm::vec2(static_cast<float>(w), static_cast<float>(h)), history != nullptr);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scratch_.texture());
     glBindSampler(0, sampler_);
@@ -76,7 +73,8 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     glBindTexture(GL_TEXTURE_2D, history ? history->picture->texture() : scratch_.texture());
     glBindSampler(1, sampler_);
     glBindVertexArray(cover_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (draw.shownDisc) GlSightDisc::draw(program, viewport, *draw.shownDisc, GlSightDisc::Part::Inside);
+    else glDrawArrays(GL_TRIANGLES, 0, 3);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_SCISSOR_TEST);
 
@@ -91,6 +89,19 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
         }
     }
     target.bind();
+}
+
+void GlEffects::setEffectUniforms(GlProgram& program, const CameraEffects& fx, double realTime, glm::vec2 pixels,
+                                  bool blur) {
+    program.set("uNightVision", fx.nightVision ? 1 : 0);
+    program.set("uTint", glm::vec3(fx.nightVisionTint));
+    program.set("uGrain", fx.grain);
+    program.set("uBrightness", fx.brightness);
+    program.set("uVignette", fx.vignette);
+    program.set("uTime", static_cast<float>(realTime));
+    program.set("uPixels", pixels);
+    program.set("uBlur", blur ? 1 : 0);
+    program.set("uBlurAmount", fx.blurAmount);
 }
 
 void GlEffects::composite(const GlTarget& layer, const GlTarget& onto, const glm::vec4& area) {

@@ -1,6 +1,7 @@
 // The camera image effects, applied to a camera's part of the picture right after it is drawn: night vision
 // (one tinted brightness channel, amplified, with moving grain and darkened edges) and motion blur (the picture
-// mixed with what this camera showed the frame before, so fast motion leaves trails).
+// mixed with what this camera showed the frame before, so fast motion leaves trails). Through a round sight only
+// its disc is worked on: the interface covers the rest.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include <epoxy/gl.h>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "app/gl/GlProgram.h"
@@ -18,6 +20,7 @@ namespace vellorin {
 
 class Camera;
 struct CameraDraw;
+struct CameraEffects;
 
 class GlEffects {
 public:
@@ -34,6 +37,9 @@ public:
     void forgetUnused(std::uint64_t frame);
 
 private:
+    void setEffectUniforms(GlProgram& program, const CameraEffects& fx, double realTime, glm::vec2 pixels,
+                           bool blur);
+
     struct History {
         std::unique_ptr<GlTarget> picture;
         std::uint64_t frame = 0;
@@ -42,6 +48,7 @@ private:
     };
 
     GlProgram program_;
+    GlProgram inSight_; // the same effects drawn over a round sight only
     GLuint cover_;
     GLuint sampler_ = 0;
     GlTarget scratch_{false};

@@ -82,6 +82,8 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
     CameraDraw small = draw;
     small.pixelRect = glm::round(draw.pixelRect * quality_.renderScale);
     if (draw.shownRect) small.shownRect = glm::round(*draw.shownRect * quality_.renderScale);
+    // A pixel more round the sight: stretched over the frame, each pixel blends into the next.
+    if (draw.shownDisc) small.shownDisc = *draw.shownDisc * quality_.renderScale + glm::vec3(0.0f, 0.0f, 1.0f);
     scene_.draw(small, small_);
     const auto effectsTiming = passTimes_.measure(GlPass::Effects);
     effects_.apply(small, info_.realTime, info_.frame, small_);

@@ -9,6 +9,7 @@
 #include "app/gl/GlLayerArea.h"
 #include "app/gl/GlMeshCache.h"
 #include "app/gl/GlShaders.h"
+#include "app/gl/GlSightDisc.h"
 #include "app/gl/GlTarget.h"
 #include "app/gl/GlTextureCache.h"
 #include "engine/render/Material.h"
@@ -57,7 +58,8 @@ glm::mat4 narrowedTo(const glm::vec4& viewport, const glm::vec4& area) {
 } // namespace
 
 GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlPassTimes& times)
-    : meshes_(meshes), textures_(textures), times_(times), sky_("sky", shaders::skyVertex, shaders::skyFragment) {
+    : meshes_(meshes), textures_(textures), times_(times), sky_("sky", shaders::skyVertex, shaders::skyFragment),
+      besideSight_("beside the sight", shaders::discVertex, shaders::depthFragment) {
     glGenVertexArrays(1, &cover_);
     glGenSamplers(1, &materialSampler_);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -99,9 +101,10 @@ GlSceneDrawer::~GlSceneDrawer() {
 
 void GlSceneDrawer::draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor) {
     // A new part in sight (the scope raised or lowered, a menu over it) makes a new picture.
-    if (draw.shownRect != keptShown_) {
+    if (draw.shownRect != keptShown_ || draw.shownDisc != keptDisc_) {
         kept_.forget();
         keptShown_ = draw.shownRect;
+        keptDisc_ = draw.shownDisc;
     }
     const glm::ivec2 size(target.width(), target.height());
     const int shadowSize = shadowsOn_ ? shadows_[0].size() : 0;
@@ -132,8 +135,9 @@ void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const
     ++cameraDraws_;
     target.bind();
     setViewport(draw.pixelRect, area);
-    if (samplesQuery_) glBeginQuery(GL_ANY_SAMPLES_PASSED, samplesQuery_);
     clear(draw);
+    if (draw.shownDisc) fillBesideTheSight(draw);
+    if (samplesQuery_) glBeginQuery(GL_ANY_SAMPLES_PASSED, samplesQuery_);
     sortItems(draw);
     drawItems(order_.opaque());
     if (draw.clearFlags == CameraClearFlags::Skybox) drawSky(draw);
@@ -180,6 +184,22 @@ void GlSceneDrawer::clear(const CameraDraw& draw) {
         return;
     }
     glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+// Depth at the near plane beside the sight: the rasterizer's depth test then skips shading there before it starts,
+// and the sky on the far plane stays out too. No colour is written.
+void GlSceneDrawer::fillBesideTheSight(const CameraDraw& draw) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    besideSight_.use();
+    glBindVertexArray(cover_);
+    GlSightDisc::draw(besideSight_, draw.pixelRect, *draw.shownDisc, GlSightDisc::Part::Beside);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
 }
 
 void GlSceneDrawer::drawSky(const CameraDraw& draw) {

@@ -1,7 +1,8 @@
 // Draws one camera's view into its part of a target: the clear its flags ask for (colour or depth), the opaque
 // meshes with their materials under the directional lights (the first light casting shadows) and the scene's
 // linear fog, the sky where they left room if the camera clears to the sky, then the see-through meshes blended
-// without writing depth. A camera whose view holds still keeps its picture and redraws only where things changed.
+// without writing depth. Where the interface covers all but a round sight, the depth beside it is filled at the near
+// plane first, so nothing there is shaded or covered by the sky. A camera whose view holds still keeps its picture and redraws only where things changed.
 #pragma once
 
 #include <array>
@@ -50,6 +51,7 @@ private:
     // The kept picture's part under the camera's viewport into `target`.
     void copyKept(const CameraDraw& draw, const GlTarget& target);
     void clear(const CameraDraw& draw);
+    void fillBesideTheSight(const CameraDraw& draw);
     void drawSky(const CameraDraw& draw);
     bool prepareShadows(const CameraDraw& draw);
     void sortItems(const CameraDraw& draw);
@@ -72,13 +74,16 @@ private:
     GLuint samplesQuery_ = 0;
     std::array<MeshVariant, variantCount> variants_;
     GlProgram sky_;
+    GlProgram besideSight_;
     // The cameras drawn on demand (the HUD over the scope) keep shadows of their own, so the two views do not
     // take turns redrawing one picture that each could keep.
     std::array<GlShadowMap, 2> shadows_;
     GlShadowMap* shadowsInUse_ = &shadows_[0];
     GlKeptView kept_;
     GlTarget keptPicture_{true};
-    std::optional<glm::vec4> keptShown_; // the part in sight the kept picture was drawn for
+    // The part in sight the kept picture was drawn for.
+    std::optional<glm::vec4> keptShown_;
+    std::optional<glm::vec3> keptDisc_;
     bool shadowsOn_ = true;
     GLuint cover_ = 0;
     GLuint materialSampler_ = 0;

@@ -106,6 +106,37 @@ void main() {
 }
 )";
 
+// Segment i of the polygon round the circle: a fan triangle from the centre, or the two triangles from its edge to
+// a far one outside the viewport, at the near plane. The polygon's corners stand out so far that its edges touch
+// the circle from outside.
+const std::string_view discVertex = R"(#version 330 core
+uniform vec4 uViewport;
+uniform vec3 uDisc;
+uniform bool uBeside;
+uniform int uSegments;
+out vec2 vUv;
+const float pi = 3.14159265;
+void main() {
+    int corners = uBeside ? 6 : 3;
+    int segment = gl_VertexID / corners;
+    int corner = gl_VertexID - segment * corners;
+    // Which end of the segment's edge and how far out: the circle's polygon (1), the centre (0), far away (2).
+    const int fanSide[3] = int[3](0, 0, 1);
+    const int fanReach[3] = int[3](0, 1, 1);
+    const int ringSide[6] = int[6](0, 0, 1, 1, 0, 1);
+    const int ringReach[6] = int[6](1, 2, 1, 1, 2, 2);
+    int side = uBeside ? ringSide[corner] : fanSide[corner];
+    int reach = uBeside ? ringReach[corner] : fanReach[corner];
+    vec2 centre = uDisc.xy;
+    vec2 farCorner = max(abs(uViewport.xy - centre), abs(uViewport.xy + uViewport.zw - centre));
+    float radius = (reach == 0 ? 0.0 : reach == 1 ? uDisc.z : length(farCorner) + uDisc.z + 1.0) / cos(pi / float(uSegments));
+    float angle = 2.0 * pi * float(segment + side) / float(uSegments);
+    vec2 uv = (centre + radius * vec2(cos(angle), sin(angle)) - uViewport.xy) / uViewport.zw;
+    vUv = uv;
+    gl_Position = vec4(uv * 2.0 - 1.0, uBeside ? -1.0 : 0.0, 1.0);
+}
+)";
+
 // The sky sits on the far plane, so drawn after the opaque meshes it only fills what they left.
 const std::string_view skyVertex = R"(#version 330 core
 out vec2 vUv;
@@ -150,9 +181,13 @@ uniform sampler2D uHistory;
 uniform float uBlurAmount;
 out vec4 fragColor;
 
+// Noise from a few multiplies and adds (no sine, which a software rasterizer works out the long way), moved about
+// the picture each frame.
 float grainAt(vec2 pixel) {
     vec2 seed = pixel + vec2(113.0, 71.0) * fract(uTime * 7.13);
-    return fract(sin(dot(seed, vec2(12.9898, 78.233))) * 43758.5453);
+    vec3 p = fract(seed.xyx * 0.1031);
+    p += dot(p, p.yzx + 33.33);
+    return fract((p.x + p.y) * p.z);
 }
 
 void main() {

@@ -13,6 +13,8 @@ extern const std::string_view depthVertex;
 extern const std::string_view depthFragment;
 // A triangle that covers the viewport, with uv 0..1 across it; for the sky and the full-picture passes.
 extern const std::string_view coverVertex;
+// The round sight's disc or what is beside it (GlSightDisc), with uv 0..1 across the viewport.
+extern const std::string_view discVertex;
 extern const std::string_view skyVertex;
 extern const std::string_view skyFragment;
 extern const std::string_view effectFragment;

@@ -15,6 +15,7 @@
 #include "engine/kit/FlyingBullet.h"
 #include "engine/kit/KitRules.h"
 #include "engine/kit/PlayerMotor.h"
+#include "engine/kit/SightHole.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -345,18 +346,33 @@ void Gun::OnDisable() {
 // Menus over a paused or lost mission hide the play HUD; the sight goes with it.
 bool Gun::sightShown() const { return !playCanvas || playCanvas->activeInHierarchy(); }
 
-// Through the scope the camera is drawn only inside the sight's square: the black beside it hides the rest.
+// Through the scope the camera is drawn only inside the sight's square, the black beside it hides the rest, and
+// within the square only inside the picture's round hole.
 void Gun::showOnlyTheSight(bool scoped) {
     if (!camera_ || (!scoped && !shownAreaSet_)) return;
     shownAreaSet_ = scoped;
     if (!scoped) {
         camera_->shownArea.reset();
+        camera_->shownRadius.reset();
         return;
     }
     const auto w = static_cast<float>(world().screen().width);
     const auto h = static_cast<float>(world().screen().height);
     const float side = std::min(w, h);
     camera_->shownArea = glm::vec4((w - side) * 0.5f, (h - side) * 0.5f, side, side);
+    // A pixel more, for the square landing between whole pixels.
+    const std::optional<float> hole = scopeHole();
+    camera_->shownRadius = hole && side >= 1.0f ? std::optional<float>(*hole + 1.0f / side) : std::nullopt;
+}
+
+// The scope picture's round hole, measured once a picture; none (the whole square drawn) when it has none or
+// cannot be read, which the interface reports when it draws it.
+std::optional<float> Gun::scopeHole() {
+    if (holeTexture_ == scopeTexture.name) return hole_;
+    holeTexture_ = scopeTexture.name;
+    std::string error;
+    const auto picture = TextureLibrary::global().load(scopeTexture.name, error);
+    return hole_ = picture ? SightHole::radiusShare(*picture) : std::nullopt;
 }
 
 void Gun::OnGUI() {

@@ -115,6 +115,7 @@ private:
     void playClip(const std::string& clipName);
     void drawSight(bool zoomed);
     glm::vec2 crosshairSize();
+    std::optional<float> scopeHole();
     void reportOnce(unsigned flag, const std::string& message);
 
     Ref<PlayerMotor> motor_;
@@ -128,6 +129,8 @@ private:
     std::uint64_t renderedFrame_ = ~std::uint64_t{0};
     std::string sizedTexture_;
     glm::vec2 crosshairSize_{0.0f};
+    std::optional<std::string> holeTexture_; // the scope picture `hole_` was measured on
+    std::optional<float> hole_;
     ReportedProblems reported_;
 };
 

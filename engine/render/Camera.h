@@ -45,6 +45,10 @@ public:
     // viewport is drawn, the rest keeps what was there (black at the frame's start). None: all of it.
     // Not kept in scene files.
     std::optional<glm::vec4> shownArea;
+    // Within `shownArea`, the round part the interface leaves in sight (the scope's hole, the rest of the square
+    // covered by its opaque picture): the radius as a share of the area's shorter side, the circle centred in
+    // it. Set with `shownArea`; none: the whole area. Not kept in scene files.
+    std::optional<float> shownRadius;
 
     // The first enabled camera on an active object tagged "MainCamera"; null when there is none.
     static Camera* main(World& world);

@@ -20,7 +20,7 @@ void NullRenderBackend::beginFrame(const FrameInfo& frame) {
 
 void NullRenderBackend::drawCamera(const CameraDraw& draw) {
     CameraRecord record{std::string(draw.cameraName), draw.depth, draw.onDemand, draw.clearFlags, {},
-                        draw.lights.size(), draw.effects, draw.shownRect};
+                        draw.lights.size(), draw.effects, draw.shownRect, draw.shownDisc};
     for (const DrawItem& item : draw.items) record.objects.push_back(item.renderer->gameObject().name());
     current_.cameras.push_back(std::move(record));
     ++camerasDrawn_;

@@ -23,6 +23,7 @@ public:
         std::size_t lights = 0;
         CameraEffects effects;
         std::optional<glm::vec4> shownRect;
+        std::optional<glm::vec3> shownDisc;
     };
     struct FrameRecord {
         std::uint64_t frame = 0;

@@ -68,6 +68,9 @@ struct CameraDraw {
     // The part of `pixelRect` to draw when the interface hides the rest (the camera's `shownArea` cut to its
     // viewport); none: all of it.
     std::optional<glm::vec4> shownRect;
+    // The round part of it left in sight (the camera's `shownRadius`): the centre's x and y and the radius, in
+    // pixels like `shownRect`; none: all of `shownRect`.
+    std::optional<glm::vec3> shownDisc;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     CameraEffects effects;

@@ -53,6 +53,11 @@ std::optional<glm::vec4> overlap(const glm::vec4& a, const glm::vec4& b) {
     return glm::vec4(x0, y0, x1 - x0, y1 - y0);
 }
 
+// The circle of `radiusShare` of the box's shorter side about its middle.
+glm::vec3 discIn(const glm::vec4& box, float radiusShare) {
+    return {box.x + box.z * 0.5f, box.y + box.w * 0.5f, std::max(radiusShare, 0.0f) * std::min(box.z, box.w)};
+}
+
 } // namespace
 
 RenderSystem& RenderSystem::of(World& world) {
@@ -139,6 +144,7 @@ void RenderSystem::draw(Camera& camera, bool onDemand) {
     if (camera.shownArea) {
         d.shownRect = overlap(*camera.shownArea, d.pixelRect);
         if (!d.shownRect) return; // the interface hides all of it
+        if (camera.shownRadius) d.shownDisc = discIn(*camera.shownArea, *camera.shownRadius);
     }
     d.clearFlags = camera.clearFlags;
     d.backgroundColor = camera.backgroundColor;

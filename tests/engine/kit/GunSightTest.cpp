@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/kit/SightHole.h"
 #include "engine/render/NightVision.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextureLibrary.h"
 
 namespace vellorin::testing {
 namespace {
@@ -36,6 +38,12 @@ protected:
         auto fps = std::find_if(cameras.begin(), cameras.end(), [](const auto& c) { return c.camera == "FPSCamera"; });
         EXPECT_NE(fps, cameras.end()) << "the player camera is drawn";
         return fps == cameras.end() ? std::nullopt : fps->shownRect;
+    }
+    // The round part of it the last presented frame drew; none: all of its square.
+    std::optional<glm::vec3> playerCameraDisc() {
+        const auto& cameras = backend().lastPresented().cameras;
+        auto fps = std::find_if(cameras.begin(), cameras.end(), [](const auto& c) { return c.camera == "FPSCamera"; });
+        return fps == cameras.end() ? std::nullopt : fps->shownDisc;
     }
     int hudDrawsLastFrame() {
         const auto& cameras = backend().lastPresented().cameras;
@@ -174,6 +182,45 @@ TEST_F(GunSightTest, ThroughTheScopeOnlyTheSightsSquareOfTheViewIsDrawn) {
     handdle().SwitchGun(2);
     step();
     EXPECT_EQ(camera().shownArea, std::nullopt) << "a gun put away gives the whole view back";
+}
+
+// A 200-texel scope picture, opaque but for a disc of 80 texels round its middle.
+std::shared_ptr<Texture2D> holedScope() {
+    auto picture = std::make_shared<Texture2D>(200, 200, glm::u8vec4(0, 0, 0, 255));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (glm::length(glm::vec2(x + 0.5f, y + 0.5f) - 100.0f) < 80.0f) picture->setPixel(x, y, {0, 0, 0, 0});
+    return picture;
+}
+
+// Within the square only the scope picture's round hole shows the view: the camera carries the circle (its
+// radius a pixel more than the hole's, scaled to the square); a picture without a hole leaves the whole square.
+TEST_F(GunSightTest, ThroughTheScopeOnlyThePicturesRoundHoleOfTheSquareIsDrawn) {
+    TextureLibrary::global().add("test/holedScope", holedScope());
+    std::string error;
+    const std::optional<float> hole = SightHole::radiusShare(*TextureLibrary::global().load("test/holedScope", error));
+    ASSERT_TRUE(hole);
+    start("Level1");
+    gun().scopeTexture.name = "test/holedScope";
+    handdle().Zoom();
+    step();
+    EXPECT_EQ(playerCameraShown(), glm::vec4(280, 0, 720, 720));
+    const std::optional<glm::vec3> disc = playerCameraDisc();
+    ASSERT_TRUE(disc) << "a round sight";
+    EXPECT_FLOAT_EQ(disc->x, 640.0f);
+    EXPECT_FLOAT_EQ(disc->y, 360.0f);
+    EXPECT_NEAR(disc->z, *hole * 720.0f + 1.0f, 0.01f);
+    EXPECT_GT(disc->z, 80.0f / 200.0f * 720.0f) << "the whole hole";
+    EXPECT_LT(disc->z, 83.0f / 200.0f * 720.0f + 2.0f) << "and little more";
+
+    TextureLibrary::global().add("test/solidScope", std::make_shared<Texture2D>(64, 64, glm::u8vec4(0, 0, 0, 255)));
+    gun().scopeTexture.name = "test/solidScope";
+    step();
+    EXPECT_EQ(playerCameraShown(), glm::vec4(280, 0, 720, 720));
+    EXPECT_EQ(playerCameraDisc(), std::nullopt) << "a picture without a hole leaves the whole square";
+    handdle().Zoom();
+    step();
+    EXPECT_EQ(camera().shownRadius, std::nullopt) << "out of the scope";
 }
 
 TEST_F(GunSightTest, TheHudCameraIsDrawnOnceAFrameEvenWithInputPasses) {
