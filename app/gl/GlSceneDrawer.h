@@ -2,7 +2,8 @@
 // meshes with their materials under the directional lights (the first light casting shadows) and the scene's
 // linear fog, the sky where they left room if the camera clears to the sky, then the see-through meshes blended
 // without writing depth. Where the interface covers all but a round sight, the depth beside it is filled at the near
-// plane first, so nothing there is shaded or covered by the sky. A camera whose view holds still keeps its picture and redraws only where things changed.
+// plane first, so nothing there is shaded or covered by the sky. A camera whose view holds still keeps its picture
+// and redraws only where things changed.
 #pragma once
 
 #include <array>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vector_relational.hpp>
 #include <unistd.h>
 
 #include "ReleaseSuite.h"
@@ -252,7 +255,8 @@ TEST_F(ScreenshotTest, ACameraDrawnOnDemandLandsOverTheInterface) {
 
 // Eight seconds into the shipped first mission the bot has looked through the scope. At 1280 x 720 the sight is
 // a 720-pixel disc in the middle with black to either side, and the HUD (health, armour, counts, the zoom
-// read-out and slider) is drawn over it.
+// read-out and slider) is drawn over it. The view shows to the edge of the scope picture's hole, and beyond the
+// hole the screen is that picture.
 TEST_F(ScreenshotTest, ThroughTheScopeTheHudIsOverTheRoundSight) {
     VELLORIN_RELEASE_SUITE_ONLY();
     auto shot = shoot(VELLORIN_CONTENT_DIR, "Level1", "8", true, "1280x720");
@@ -282,6 +286,41 @@ TEST_F(ScreenshotTest, ThroughTheScopeTheHudIsOverTheRoundSight) {
     const int width = right - left + 1, height = bottom - top + 1;
     EXPECT_NEAR(width, height, 12) << "round, not stretched to the screen's shape";
     EXPECT_NEAR(width, 640, 60) << "about as tall as the screen";
+
+    // The view reaches the hole's edge all round: between the reticle's ring (317 to 320 pixels from the middle) and
+    // the hole's soft edge (0.466 of the 720-pixel square, 335 pixels) it shows the scene as far as 328. Beyond the
+    // hole the screen is the scope picture itself, drawn over the view's unshaded corners.
+    std::string error;
+    const auto scope = Texture2D::loadPng(std::string(VELLORIN_CONTENT_DIR) + "/textures/hud/scope.png", error);
+    ASSERT_TRUE(scope) << error;
+    const auto underPauseButton = [](int x, int y) { return x >= 600 && x < 680 && y < 80; };
+    int ring = 0, ringSeen = 0, beyond = 0, beyondAsPictured = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 280; x < 1000; ++x) {
+            const double r = std::hypot(x + 0.5 - 640.0, y + 0.5 - 360.0);
+            if (underPauseButton(x, y)) continue;
+            if (r > 321.0 && r < 328.0) {
+                ++ring;
+                ringSeen += scopeGreen(shot->at(x, y));
+            }
+            if (r > 342.0 && r < 360.0) {
+                ++beyond;
+                // The texels the pixel was filtered from (the picture's rows run upwards).
+                const double u = (x + 0.5 - 280.0) / 720.0 * scope->width() - 0.5;
+                const double v = (720.0 - (y + 0.5)) / 720.0 * scope->height() - 0.5;
+                glm::ivec3 low(255), high(0);
+                for (int dy = 0; dy <= 1; ++dy)
+                    for (int dx = 0; dx <= 1; ++dx) {
+                        const glm::ivec3 texel(glm::ivec4(scope->getPixel(static_cast<int>(u) + dx, static_cast<int>(v) + dy)));
+                        low = glm::min(low, texel);
+                        high = glm::max(high, texel);
+                    }
+                const glm::ivec3 c = shot->at(x, y);
+                beyondAsPictured += glm::all(glm::greaterThanEqual(c, low - 3)) && glm::all(glm::lessThanEqual(c, high + 3));
+            }
+        }
+    EXPECT_GT(ringSeen, ring * 8 / 10) << "the view to the hole's edge";
+    EXPECT_EQ(beyondAsPictured, beyond) << "the scope picture beyond it";
 }
 
 TEST_F(ScreenshotTest, CameraEffectsShowInTheirOwnViewports) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "engine/base/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -148,12 +150,15 @@ struct ShownCase {
     std::optional<glm::vec4> area;    // the camera's shown area, pixels
     bool drawn;
     std::optional<glm::vec4> shown;   // what the backend is told to draw, pixels
+    std::optional<float> radius = {}; // the camera's round part, a share of the area's shorter side
+    std::optional<glm::vec3> disc = {}; // what the backend is told of it: centre and radius, pixels
 };
 
 class ShownArea : public RenderSystemTest, public ::testing::WithParamInterface<ShownCase> {};
 
 // The interface hiding part of a view (the scope's black beside its disc) narrows what is drawn to the rest,
-// cut to the camera's viewport; a camera hidden whole is not drawn. Its meshes are all still handed over.
+// cut to the camera's viewport; a camera hidden whole is not drawn. Its meshes are all still handed over. A round
+// part of the area is told as its circle in pixels, about the area's middle even where the viewport cuts it.
 TEST_P(ShownArea, OnlyThePartInSightIsDrawn) {
     const ShownCase& c = GetParam();
     world.screen().width = 1280;
@@ -161,12 +166,17 @@ TEST_P(ShownArea, OnlyThePartInSightIsDrawn) {
     Camera& cam = camera("FPSCamera", 0);
     cam.rect = c.rect;
     cam.shownArea = c.area;
+    cam.shownRadius = c.radius;
     box("Ahead", {0, 0, 10});
     box("LeftOfTheSight", {-6, 0, 10});
     const auto& record = drawn();
     ASSERT_EQ(record.cameras.size(), c.drawn ? 1u : 0u) << c.what;
     if (!c.drawn) return;
     EXPECT_EQ(record.cameras[0].shownRect, c.shown) << c.what;
+    EXPECT_EQ(record.cameras[0].shownDisc.has_value(), c.disc.has_value()) << c.what;
+    if (c.disc && record.cameras[0].shownDisc) {
+        EXPECT_NEAR(glm::distance(*record.cameras[0].shownDisc, *c.disc), 0.0f, 1e-3f) << c.what;
+    }
     if (c.rect == glm::vec4(0, 0, 1, 1)) {
         EXPECT_EQ(record.cameras[0].objects, (Names{"Ahead", "LeftOfTheSight"})) << c.what << ": their shadows may fall in";
     }
@@ -178,7 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"the scope", {0, 0, 1, 1}, glm::vec4(280, 0, 720, 720), true, glm::vec4(280, 0, 720, 720)},
                       ShownCase{"cut to the viewport", {0.5f, 0, 0.5f, 1}, glm::vec4(280, 0, 720, 720), true,
                                 glm::vec4(640, 0, 360, 720)},
-                      ShownCase{"beside the viewport", {0.5f, 0, 0.5f, 1}, glm::vec4(0, 0, 320, 720), false, std::nullopt}));
+                      ShownCase{"beside the viewport", {0.5f, 0, 0.5f, 1}, glm::vec4(0, 0, 320, 720), false, std::nullopt},
+                      ShownCase{"the round scope", {0, 0, 1, 1}, glm::vec4(280, 0, 720, 720), true,
+                                glm::vec4(280, 0, 720, 720), 0.47f, glm::vec3(640, 360, 338.4f)},
+                      ShownCase{"round, cut to the viewport", {0.5f, 0, 0.5f, 1}, glm::vec4(280, 0, 720, 720), true,
+                                glm::vec4(640, 0, 360, 720), 0.47f, glm::vec3(640, 360, 338.4f)},
+                      ShownCase{"round in a wide area", {0, 0, 1, 1}, glm::vec4(0, 100, 1280, 400), true,
+                                glm::vec4(0, 100, 1280, 400), 0.5f, glm::vec3(640, 300, 200)},
+                      ShownCase{"a round part without an area", {0, 0, 1, 1}, std::nullopt, true, std::nullopt, 0.47f,
+                                std::nullopt}));
 
 TEST_F(RenderSystemTest, OnlyRenderersInsideTheViewAreDrawn) {
     camera("Cam", 0).farClipPlane = 100.0f;
