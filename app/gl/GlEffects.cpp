@@ -27,9 +27,17 @@ GlEffects::GlEffects(GLuint coverArray)
 
 GlEffects::~GlEffects() { glDeleteSamplers(1, &sampler_); }
 
-void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t frame, const GlTarget& target) {
+bool GlEffects::wanted(const CameraDraw& draw) { return draw.effects.nightVision || draw.effects.motionBlur; }
+
+const GlTarget& GlEffects::sceneTarget(const CameraDraw& draw, const GlTarget& target) {
+    if (!wanted(draw) || draw.clearFlags == CameraClearFlags::Depth) return target;
+    return scratch_.resize(target.width(), target.height()) ? scratch_ : target;
+}
+
+void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t frame, const GlTarget& drawn,
+                      const GlTarget& target) {
     const CameraEffects& fx = draw.effects;
-    if (!fx.nightVision && !fx.motionBlur) return;
+    if (!wanted(draw)) return;
     const auto x = static_cast<GLint>(draw.pixelRect.x), y = static_cast<GLint>(draw.pixelRect.y);
     const auto w = std::min(static_cast<GLint>(draw.pixelRect.z), target.width() - x);
     const auto h = std::min(static_cast<GLint>(draw.pixelRect.w), target.height() - y);
@@ -42,9 +50,11 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     const auto sw = static_cast<GLint>(shown.z), sh = static_cast<GLint>(shown.w);
 
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_.framebuffer());
-    glBlitFramebuffer(sx, sy, sx + sw, sy + sh, sx - x, sy - y, sx - x + sw, sy - y + sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (&drawn != &scratch_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_.framebuffer());
+        glBlitFramebuffer(sx, sy, sx + sw, sy + sh, sx, sy, sx + sw, sy + sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
 
     History* history = nullptr;
     if (fx.motionBlur) {
@@ -63,8 +73,6 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     glDisable(GL_BLEND);
     GlProgram& program = draw.shownDisc ? inSight_ : program_;
     program.use();
-    program.set("uImageScale", glm::vec2(static_cast<float>(w) / static_cast<float>(scratch_.width()),
-                                         static_cast<float>(h) / static_cast<float>(scratch_.height())));
     setEffectUniforms(program, fx, realTime, glm::vec2(static_cast<float>(w), static_cast<float>(h)), history != nullptr);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scratch_.texture());
@@ -114,7 +122,6 @@ void GlEffects::composite(const GlTarget& layer, const GlTarget& onto, const glm
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.use();
-    program_.set("uImageScale", glm::vec2(1.0f));
     program_.set("uNightVision", 0);
     program_.set("uBlur", 0);
     glActiveTexture(GL_TEXTURE0);

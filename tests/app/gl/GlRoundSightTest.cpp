@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,7 +16,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/GameWindow.h"
-#include "app/VirtualDisplay.h"
 #include "app/gl/GlEffects.h"
 #include "app/gl/GlMeshCache.h"
 #include "app/gl/GlPassTimes.h"
@@ -29,6 +26,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "tests/app/PrivateDisplay.h"
 #include "tests/app/gl/ForwardCamera.h"
 
 namespace vellorin {
@@ -55,13 +53,12 @@ Where whereIs(int x, int y) {
 class GlRoundSightTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(VELLORIN_ASAN)
+        GTEST_SKIP() << "the GL driver in this process confuses the leak check";
+#endif
         std::string error;
-        display_ = VirtualDisplay::start(error);
+        display_ = app_test::PrivateDisplay::start(error);
         if (!display_) GTEST_SKIP() << error;
-        const char* before = std::getenv("DISPLAY");
-        if (before) displayBefore_ = before;
-        setenv("DISPLAY", display_->name().c_str(), 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         GameWindow::Options options;
         options.hidden = true;
         options.width = 64;
@@ -94,9 +91,7 @@ protected:
         textures_.reset();
         meshes_.reset();
         window_.reset();
-        if (!display_) return;
-        if (displayBefore_) setenv("DISPLAY", displayBefore_->c_str(), 1);
-        else unsetenv("DISPLAY");
+        display_.reset();
     }
 
     // The view through the sight: the wall with a red clear, or nothing before the sky.
@@ -140,8 +135,7 @@ protected:
     }
 
     World world_;
-    std::unique_ptr<VirtualDisplay> display_;
-    std::optional<std::string> displayBefore_;
+    std::unique_ptr<app_test::PrivateDisplay> display_;
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<GlMeshCache> meshes_;
     std::unique_ptr<GlTextureCache> textures_;
@@ -183,21 +177,23 @@ TEST_F(GlRoundSightTest, TheSkyFillsTheDiscButNotBesideIt) {
     EXPECT_EQ(misses(pixels, Where::Beside, is(blue)).first, 0) << "what was there stays beside it";
 }
 
-// Night vision turns the disc's wall into its tinted level; beside the disc the clear colour stays.
+// Night vision turns the disc's wall into its tinted level; the view is drawn into the effect's own picture and
+// only the disc is worked back into the target.
 TEST_F(GlRoundSightTest, TheEffectsWorkOnlyOverTheDisc) {
     fill(blue);
     CameraDraw draw = sight(true);
     draw.effects.nightVision = true;
     draw.effects.nightVisionTint = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
     draw.effects.brightness = 1.0f;
-    drawer_->draw(draw, *target_);
-    effects_->apply(draw, 0.5, 1, *target_);
+    const GlTarget& drawn = effects_->sceneTarget(draw, *target_);
+    drawer_->draw(draw, drawn);
+    effects_->apply(draw, 0.5, 1, drawn, *target_);
     const auto pixels = readBack();
     // The wall's level (0.587 for pure green) in the blue tint.
     const auto tinted = [](glm::u8vec4 c) { return c.r == 0 && c.g == 0 && c.b > 140 && c.b < 160; };
     const auto [inDisc, discPixels] = misses(pixels, Where::Disc, tinted);
     EXPECT_EQ(inDisc, 0) << "of " << discPixels << " pixels in the disc, these are not seen through night vision";
-    EXPECT_EQ(misses(pixels, Where::Beside, is(red)).first, 0) << "beside the disc the clear stays as it was";
+    EXPECT_EQ(misses(pixels, Where::Beside, is(blue)).first, 0) << "beside the disc the picture is left as it was";
     EXPECT_EQ(misses(pixels, Where::Beyond, is(blue)).first, 0);
 }
 
