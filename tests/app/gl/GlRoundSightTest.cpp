@@ -26,6 +26,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "tests/Sanitizers.h"
 #include "tests/app/PrivateDisplay.h"
 #include "tests/app/gl/ForwardCamera.h"
 
