@@ -53,9 +53,11 @@ std::optional<glm::vec4> overlap(const glm::vec4& a, const glm::vec4& b) {
     return glm::vec4(x0, y0, x1 - x0, y1 - y0);
 }
 
-// The circle of `radiusShare` of the box's shorter side about its middle.
-glm::vec3 discIn(const glm::vec4& box, float radiusShare) {
-    return {box.x + box.z * 0.5f, box.y + box.w * 0.5f, std::max(radiusShare, 0.0f) * std::min(box.z, box.w)};
+// The circle of `radiusShare` of the box's shorter side about its middle; none for a share that makes no circle
+// (nothing would be drawn at all).
+std::optional<glm::vec3> discIn(const glm::vec4& box, float radiusShare) {
+    if (!std::isfinite(radiusShare) || radiusShare <= 0.0f) return std::nullopt;
+    return glm::vec3(box.x + box.z * 0.5f, box.y + box.w * 0.5f, radiusShare * std::min(box.z, box.w));
 }
 
 } // namespace

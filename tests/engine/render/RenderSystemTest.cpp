@@ -158,7 +158,8 @@ class ShownArea : public RenderSystemTest, public ::testing::WithParamInterface<
 
 // The interface hiding part of a view (the scope's black beside its disc) narrows what is drawn to the rest,
 // cut to the camera's viewport; a camera hidden whole is not drawn. Its meshes are all still handed over. A round
-// part of the area is told as its circle in pixels, about the area's middle even where the viewport cuts it.
+// part of the area is told as its circle in pixels, about the area's middle even where the viewport cuts it; a
+// circle of no size is not told (it would hide the whole view).
 TEST_P(ShownArea, OnlyThePartInSightIsDrawn) {
     const ShownCase& c = GetParam();
     world.screen().width = 1280;
@@ -196,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"round in a wide area", {0, 0, 1, 1}, glm::vec4(0, 100, 1280, 400), true,
                                 glm::vec4(0, 100, 1280, 400), 0.5f, glm::vec3(640, 300, 200)},
                       ShownCase{"a round part without an area", {0, 0, 1, 1}, std::nullopt, true, std::nullopt, 0.47f,
-                                std::nullopt}));
+                                std::nullopt},
+                      ShownCase{"a circle of no size", {0, 0, 1, 1}, glm::vec4(280, 0, 720, 720), true,
+                                glm::vec4(280, 0, 720, 720), 0.0f, std::nullopt}));
 
 TEST_F(RenderSystemTest, OnlyRenderersInsideTheViewAreDrawn) {
     camera("Cam", 0).farClipPlane = 100.0f;
