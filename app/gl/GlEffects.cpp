@@ -1,6 +1,7 @@
 #include "app/gl/GlEffects.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/gl/GlLayerArea.h"
 #include "app/gl/GlShaders.h"
@@ -11,18 +12,27 @@
 namespace vellorin {
 
 GlEffects::GlEffects(GLuint coverArray)
-    : program_("camera effects", shaders::coverVertex, shaders::effectFragment),
-      inSight_("camera effects in the sight", shaders::discVertex, shaders::effectFragment), cover_(coverArray) {
+    : cover_(coverArray) {
+    // Built per effect, so a blur (the bullet camera's, full screen) pays nothing for night vision's arithmetic.
+    for (unsigned bits = 0; bits < programs_.size(); ++bits) {
+        std::string defines;
+        if (bits & NightVisionBit) defines += "#define NIGHT_VISION\n";
+        if (bits & BlurBit) defines += "#define BLUR\n";
+        programs_[bits] =
+            std::make_unique<GlProgram>("camera effects", shaders::coverVertex, shaders::effectFragment, defines);
+        inSight_[bits] = std::make_unique<GlProgram>("camera effects in the sight", shaders::discVertex,
+                                                     shaders::effectFragment, defines);
+        for (GlProgram* program : {programs_[bits].get(), inSight_[bits].get()}) {
+            program->use();
+            program->set("uImage", 0);
+            program->set("uHistory", 1);
+        }
+    }
     glGenSamplers(1, &sampler_);
     glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    for (GlProgram* program : {&program_, &inSight_}) {
-        program->use();
-        program->set("uImage", 0);
-        program->set("uHistory", 1);
-    }
 }
 
 GlEffects::~GlEffects() { glDeleteSamplers(1, &sampler_); }
@@ -71,9 +81,18 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    GlProgram& program = draw.shownDisc ? inSight_ : program_;
+    const unsigned bits = (fx.nightVision ? NightVisionBit : 0u) | (history ? BlurBit : 0u);
+    GlProgram& program = draw.shownDisc ? *inSight_[bits] : *programs_[bits];
     program.use();
-    setEffectUniforms(program, fx, realTime, glm::vec2(static_cast<float>(w), static_cast<float>(h)), history != nullptr);
+    if (fx.nightVision) {
+        program.set("uTint", glm::vec3(fx.nightVisionTint));
+        program.set("uGrain", fx.grain);
+        program.set("uBrightness", fx.brightness);
+        program.set("uVignette", fx.vignette);
+        program.set("uTime", static_cast<float>(realTime));
+        program.set("uPixels", glm::vec2(static_cast<float>(w), static_cast<float>(h)));
+    }
+    if (history) program.set("uBlurAmount", fx.blurAmount);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scratch_.texture());
     glBindSampler(0, sampler_);
@@ -99,19 +118,6 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     target.bind();
 }
 
-void GlEffects::setEffectUniforms(GlProgram& program, const CameraEffects& fx, double realTime, glm::vec2 pixels,
-                                  bool blur) {
-    program.set("uNightVision", fx.nightVision ? 1 : 0);
-    program.set("uTint", glm::vec3(fx.nightVisionTint));
-    program.set("uGrain", fx.grain);
-    program.set("uBrightness", fx.brightness);
-    program.set("uVignette", fx.vignette);
-    program.set("uTime", static_cast<float>(realTime));
-    program.set("uPixels", pixels);
-    program.set("uBlur", blur ? 1 : 0);
-    program.set("uBlurAmount", fx.blurAmount);
-}
-
 void GlEffects::composite(const GlTarget& layer, const GlTarget& onto, const glm::vec4& area) {
     onto.bind();
     glViewport(0, 0, onto.width(), onto.height());
@@ -121,9 +127,7 @@ void GlEffects::composite(const GlTarget& layer, const GlTarget& onto, const glm
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("uNightVision", 0);
-    program_.set("uBlur", 0);
+    programs_[0]->use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, layer.texture());
     glBindSampler(0, sampler_);

@@ -4,12 +4,12 @@
 // its disc is worked on: the interface covers the rest.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
-#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "app/gl/GlProgram.h"
@@ -20,7 +20,6 @@ namespace vellorin {
 
 class Camera;
 struct CameraDraw;
-struct CameraEffects;
 
 class GlEffects {
 public:
@@ -45,9 +44,6 @@ public:
     void forgetUnused(std::uint64_t frame);
 
 private:
-    void setEffectUniforms(GlProgram& program, const CameraEffects& fx, double realTime, glm::vec2 pixels,
-                           bool blur);
-
     struct History {
         std::unique_ptr<GlTarget> picture;
         std::uint64_t frame = 0;
@@ -55,8 +51,9 @@ private:
         Ref<const Camera> owner; // a new camera made where a removed one lived starts without its trails
     };
 
-    GlProgram program_;
-    GlProgram inSight_; // the same effects drawn over a round sight only
+    enum ProgramBit : unsigned { NightVisionBit = 1, BlurBit = 2 };
+    std::array<std::unique_ptr<GlProgram>, 4> programs_;
+    std::array<std::unique_ptr<GlProgram>, 4> inSight_; // the same, drawn over a round sight's disc only
     GLuint cover_;
     GLuint sampler_ = 0;
     GlTarget scratch_{true}; // its depth serves the scenes drawn straight into it

@@ -37,7 +37,8 @@ float farthestSeeThrough(const Texture2D& picture) {
             if (picture.getPixel(x, y).a == 255) continue;
             for (int cy = 0; cy <= 1; ++cy)
                 for (int cx = 0; cx <= 1; ++cx) {
-                    const glm::vec2 corner(static_cast<float>(x + cx) - side * 0.5f, static_cast<float>(y + cy) - side * 0.5f);
+                    const glm::vec2 corner(static_cast<float>(x + cx) - side * 0.5f,
+                                           static_cast<float>(y + cy) - side * 0.5f);
                     const glm::vec2 reached = glm::abs(corner) + SightHole::filterReach;
                     farthest = std::max(farthest, glm::length(reached) / side);
                 }
