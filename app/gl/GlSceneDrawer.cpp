@@ -169,9 +169,7 @@ void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const
 void GlSceneDrawer::sortItems(const CameraDraw& draw) {
     order_.clear();
     const bool narrowed = draw.shownRect && *draw.shownRect != draw.pixelRect;
-    const glm::mat4 inSight = (narrowed ? narrowedTo(draw.pixelRect, *draw.shownRect) : glm::mat4(1.0f)) *
-                              draw.projection * draw.view;
-    const GlViewCull cull(inSight);
+    const GlViewCull cull(draw, narrowed ? narrowedTo(draw.pixelRect, *draw.shownRect) : glm::mat4(1.0f));
     for (const DrawItem& item : draw.items)
         if (!cull.outside(item)) order_.add(item, draw.position);
     order_.finish();

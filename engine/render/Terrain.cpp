@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include <glm/common.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
@@ -16,18 +15,6 @@
 
 namespace vellorin {
 namespace {
-
-// The grid samples around the cells from the one holding `from` to the one holding `to`: first column, first
-// row, last column, last row.
-glm::ivec4 cellSpan(const glm::vec2& from, const glm::vec2& to, const glm::vec2& origin, const glm::vec2& size,
-                    int side) {
-    const float cells = static_cast<float>(side - 1);
-    const glm::vec2 a = glm::clamp((from - origin) / size * cells, 0.0f, cells);
-    const glm::vec2 b = glm::clamp((to - origin) / size * cells, 0.0f, cells);
-    const glm::ivec2 first = glm::min(glm::ivec2(glm::floor(glm::min(a, b))), glm::ivec2(side - 2));
-    const glm::ivec2 last = glm::max(glm::ivec2(glm::ceil(glm::max(a, b))), first + 1);
-    return {first.x, first.y, last.x, last.y};
-}
 
 void report(const Terrain& t, const std::string& problem) {
     Log::error("Terrain on \"" + t.gameObject().name() + "\": " + problem);
@@ -94,25 +81,15 @@ float Terrain::heightSample(int column, int row) const {
     return grid_[static_cast<std::size_t>(row * side_ + column)];
 }
 
-glm::ivec2 Terrain::cellsUnder(const glm::vec2& from, const glm::vec2& to) const {
-    if (side_ < 2) return {0, 0};
+glm::ivec4 Terrain::samplesUnder(const glm::vec2& from, const glm::vec2& to) const {
+    if (side_ < 2) return {0, 0, 0, 0};
     const glm::vec3 origin = transform().position();
-    const glm::ivec4 span = cellSpan(from, to, {origin.x, origin.z}, {size.x, size.z}, side_);
-    return {span.z - span.x, span.w - span.y};
-}
-
-glm::vec2 Terrain::heightRange(const glm::vec2& from, const glm::vec2& to) const {
-    const glm::vec3 origin = transform().position();
-    if (side_ < 2) return {origin.y, origin.y};
-    const glm::ivec4 span = cellSpan(from, to, {origin.x, origin.z}, {size.x, size.z}, side_);
-    float low = 1.0f, high = 0.0f;
-    for (int row = span.y; row <= span.w; ++row)
-        for (int column = span.x; column <= span.z; ++column) {
-            const float h = heightSample(column, row);
-            low = std::min(low, h);
-            high = std::max(high, h);
-        }
-    return {origin.y + low * size.y, origin.y + high * size.y};
+    const float cells = static_cast<float>(side_ - 1);
+    const glm::vec2 a = glm::clamp((from - glm::vec2(origin.x, origin.z)) / glm::vec2(size.x, size.z) * cells, 0.0f, cells);
+    const glm::vec2 b = glm::clamp((to - glm::vec2(origin.x, origin.z)) / glm::vec2(size.x, size.z) * cells, 0.0f, cells);
+    const glm::ivec2 first = glm::min(glm::ivec2(glm::floor(glm::min(a, b))), glm::ivec2(side_ - 2));
+    const glm::ivec2 last = glm::max(glm::ivec2(glm::ceil(glm::max(a, b))), first + 1);
+    return {first.x, first.y, last.x, last.y};
 }
 
 float Terrain::sampleHeight(float x, float z) const {

@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/base/Component.h"
 #include "engine/base/TypeRegistry.h"
@@ -35,11 +36,9 @@ public:
     void rebuild();
     // World height of the ground under world point (x, z); the edge height outside the grid.
     float sampleHeight(float x, float z) const;
-    // The lowest and highest world heights of the ground over the world rectangle `from` .. `to` (x, z), taken
-    // from the samples at the corners of the cells it touches; the grid's edge outside it.
-    glm::vec2 heightRange(const glm::vec2& from, const glm::vec2& to) const;
-    // Grid cells along x and along z the world rectangle `from` .. `to` (x, z) touches.
-    glm::ivec2 cellsUnder(const glm::vec2& from, const glm::vec2& to) const;
+    // The grid samples at the corners of the cells the world rectangle `from` .. `to` (x, z) touches: first
+    // column, first row, last column, last row (the grid's edge cells outside it).
+    glm::ivec4 samplesUnder(const glm::vec2& from, const glm::vec2& to) const;
     // The 0..1 sample at grid column (x) and row (z), clamped onto the grid.
     float heightSample(int column, int row) const;
     int samplesPerSide() const { return side_; }
