@@ -74,7 +74,7 @@ void main() {
 #ifdef UNLIT
     fragColor = base;
 #else
-    vec3 normal = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 normal = normalize(vNormal); // back faces are culled, so the normal needs no turning
     vec3 light = uAmbient;
     for (int i = 0; i < LIGHTS; ++i) {
         float facing = max(dot(normal, -uLightDirection[i]), 0.0);
