@@ -42,11 +42,11 @@ glm::vec4 inSight(const CameraDraw& draw, const glm::vec4& area) {
     return draw.shownRect ? GlLayerArea::overlap(area, *draw.shownRect) : area;
 }
 
-// Clip space narrowed to `area` of `viewport`: whatever projects outside the area falls outside -w .. w.
 int lightCount(const CameraDraw& draw) {
     return static_cast<int>(std::min<std::size_t>(draw.lights.size(), shaders::maxLights));
 }
 
+// Clip space narrowed to `area` of `viewport`: whatever projects outside the area falls outside -w .. w.
 glm::mat4 narrowedTo(const glm::vec4& viewport, const glm::vec4& area) {
     const glm::vec2 size(viewport.z, viewport.w);
     const glm::vec2 half = glm::vec2(area.z, area.w) / size;
