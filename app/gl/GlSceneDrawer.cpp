@@ -65,7 +65,9 @@ GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlPa
     : meshes_(meshes), textures_(textures), times_(times), sky_("sky", shaders::skyVertex, shaders::skyFragment) {
     glGenVertexArrays(1, &cover_);
     glGenSamplers(1, &materialSampler_);
-    glSamplerParameteri(materialSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One mip level a pixel, filtered within it: blending two levels costs a software rasterizer a second tap
+    // for a difference the game's soft textures do not show.
+    glSamplerParameteri(materialSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
