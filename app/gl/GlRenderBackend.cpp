@@ -160,22 +160,23 @@ void GlRenderBackend::present() {
     }
 }
 
+// One drawing of every list, so an opaque item hides what is under it in any list before; the on-demand layer
+// goes between the GUI and the canvases of its cameras.
 void GlRenderBackend::drawInterface() {
     const auto timing = passTimes_.measure(GlPass::Interface);
     frame_.bind();
     const UiSystem* ui = world_.service<UiSystem>();
-    if (ui) {
-        ui_.draw(ui->canvasDrawList(), frame_.width(), frame_.height());
-        ui_.draw(ui->guiDrawList(), frame_.width(), frame_.height());
-    }
-    if (layerUsed_) {
+    const DrawList none;
+    const DrawList cameraCanvases = ui ? ui->cameraCanvasDrawList() : DrawList{};
+    const DrawList* lists[] = {ui ? &ui->canvasDrawList() : &none, ui ? &ui->guiDrawList() : &none, &cameraCanvases,
+                               &notice_, &counter_};
+    constexpr std::size_t underLayer = 1; // the GUI's list
+    ui_.draw(lists, frame_.width(), frame_.height(), [this](std::size_t list) {
+        if (list != underLayer || !layerUsed_) return;
         const glm::vec4 shown = shownLayerArea();
         if (!GlLayerArea::empty(shown)) effects_.composite(layer_, frame_, shown);
-    }
-    // The canvases of the cameras drawn on demand belong to their layer, over the GUI.
-    if (ui) ui_.draw(ui->cameraCanvasDrawList(), frame_.width(), frame_.height());
-    ui_.draw(notice_, frame_.width(), frame_.height());
-    ui_.draw(counter_, frame_.width(), frame_.height());
+        frame_.bind();
+    });
 }
 
 glm::vec4 GlRenderBackend::shownLayerArea() const {
