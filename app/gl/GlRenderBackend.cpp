@@ -55,8 +55,15 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
         return;
     }
     effects_.forgetUnused(frame.frame);
-    // Screen parts no camera covers stay black. At a resolution scale the small picture is stretched over the
-    // whole frame before the interface, so the frame itself needs no clearing.
+    sceneCleared_ = false;
+    hiddenFrame_ = interfaceHid_ && interfaceHidesScreen(frameOverlays());
+}
+
+// Screen parts no camera covers stay black. At a resolution scale the small picture is stretched over the whole
+// frame before the interface, so the frame itself needs no clearing. Done before the first camera draws, or at
+// present when no camera did and the interface does not hide the whole frame.
+void GlRenderBackend::clearScene() {
+    sceneCleared_ = true;
     GlTarget& scene = scaled() ? small_ : frame_;
     scene.bind();
     glDisable(GL_SCISSOR_TEST);
@@ -66,6 +73,18 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// The overlay canvases as they will be drawn this frame: laid out now, before the cameras, as nothing moves them
+// between the cameras and the interface.
+const DrawList& GlRenderBackend::frameOverlays() {
+    overlaysNow_.clear();
+    if (const UiSystem* ui = world_.service<UiSystem>()) ui->layoutOverlaysInto(overlaysNow_);
+    return overlaysNow_;
+}
+
+bool GlRenderBackend::interfaceHidesScreen(const DrawList& overlays) {
+    return ui_.hides(overlays, {0.0f, 0.0f, static_cast<float>(frame_.width()), static_cast<float>(frame_.height())});
+}
+
 void GlRenderBackend::drawCamera(const CameraDraw& draw) {
     if (!frame_.ready() || (scaled() && !small_.ready())) return;
     Timing timing(drawingSeconds_);
@@ -73,6 +92,9 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
         drawOnDemand(draw);
         return;
     }
+    // Behind a full-screen opaque interface a camera is drawn for nothing, unless its motion blur keeps a history.
+    if (hiddenFrame_ && !draw.effects.motionBlur) return;
+    if (!sceneCleared_) clearScene();
     if (!scaled()) {
         scene_.draw(draw, frame_);
         const auto effectsTiming = passTimes_.measure(GlPass::Effects);
@@ -134,7 +156,10 @@ void GlRenderBackend::drawOnDemand(const CameraDraw& draw) {
 void GlRenderBackend::present() {
     if (!frame_.ready()) return;
     Timing timing(drawingSeconds_);
-    if (scaled() && small_.ready()) {
+    const UiSystem* ui = world_.service<UiSystem>();
+    interfaceHid_ = ui && interfaceHidesScreen(ui->canvasDrawList());
+    if (!sceneCleared_ && !interfaceHid_) clearScene();
+    if (scaled() && small_.ready() && !interfaceHid_) {
         const auto stretchTiming = passTimes_.measure(GlPass::Effects);
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.framebuffer());

@@ -103,6 +103,23 @@ void GlUiDrawer::prepare(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// A picture counts once it has been loaded (its texels are looked at then).
+bool GlUiDrawer::opaque(const DrawCommand& quad, const GlClearTiles* seeThrough) const {
+    return shortcuts_ && quad.color.a >= 1.0f && (quad.texture.empty() || (seeThrough && seeThrough->opaque));
+}
+
+bool GlUiDrawer::hides(const DrawList& list, const Rect& box) {
+    for (const DrawCommand& c : list) {
+        if (c.kind != DrawCommand::Kind::Quad || c.color.a < 1.0f) continue;
+        const float x0 = std::min(c.rect.x, c.rect.x + c.rect.width), x1 = std::max(c.rect.x, c.rect.x + c.rect.width);
+        const float y0 = std::min(c.rect.y, c.rect.y + c.rect.height), y1 = std::max(c.rect.y, c.rect.y + c.rect.height);
+        if (x0 > box.x || y0 > box.y || x1 < box.x + box.width || y1 < box.y + box.height) continue;
+        if (!c.texture.empty() && !textures_.named(c.texture, c.source)) continue;
+        if (opaque(c, c.texture.empty() ? nullptr : textures_.seeThrough(c.texture))) return true;
+    }
+    return false;
+}
+
 void GlUiDrawer::collect(const DrawCommand& command, std::size_t list) {
     if (command.kind == DrawCommand::Kind::Text) addText(command, list);
     else addQuad(command, list);
@@ -212,7 +229,7 @@ void GlUiDrawer::addQuad(const DrawCommand& command, std::size_t list) {
         seeThrough = textures_.seeThrough(command.texture);
     }
     const bool full = shortcuts_ && command.color.a >= 1.0f;
-    const bool opaque = full && (!kind.texture || (seeThrough && seeThrough->opaque));
+    const bool opaque = this->opaque(command, seeThrough);
     // The draw list's uv has its origin top left; textures keep their bottom row first.
     const Rect& uv = command.uv;
     const bool whole = uv.x == 0.0f && uv.y == 0.0f && uv.width == 1.0f && uv.height == 1.0f;

@@ -36,6 +36,10 @@ public:
               const std::function<void(std::size_t)>& between = {});
     void draw(const DrawList& list, int width, int height);
 
+    // True when an item of `list` certainly hides all of `box` (pixels, origin top left): a plain quad or a wholly
+    // opaque picture at full opacity around it.
+    bool hides(const DrawList& list, const Rect& box);
+
     // Off: every item is drawn, blended, as the picture is defined (benchmarks and tests compare the two).
     void setShortcuts(bool on) { shortcuts_ = on; }
     // Items the last draw left out because an opaque one drawn after them hid them wholly.
@@ -57,6 +61,7 @@ private:
         glm::vec4 box{0.0f};             // x0, y0, x1, y1 of its corners
     };
 
+    bool opaque(const DrawCommand& quad, const GlClearTiles* seeThrough) const;
     void collect(const DrawCommand& command, std::size_t list);
     void addQuad(const DrawCommand& command, std::size_t list);
     void addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles, bool solidPart);
