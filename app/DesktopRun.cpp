@@ -170,11 +170,14 @@ public:
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
             if (world.quitRequested()) break;
-            if (!focused_) {
+            if (!focused_ && !awayFrameWanted_) {
                 SDL_WaitEventTimeout(nullptr, 100);
                 last = Clock::now();
                 continue;
             }
+            // The game stops one frame after the window goes away; that frame is kept to show again meanwhile.
+            if (awayFrameWanted_) session_.backend().keepNextFrame();
+            awayFrameWanted_ = false;
             const Clock::time_point now = Clock::now();
             const double seconds = std::min(std::chrono::duration<double>(now - last).count(), longestFrame);
             last = now;
@@ -213,7 +216,7 @@ private:
             refreshNotice();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            if (!focused_ && session_.backend().framesPresented() > 0) session_.window().show(session_.backend().frame());
+            if (const GlTarget* last = session_.backend().lastFrame(); !focused_ && last) session_.window().show(*last);
             break;
         default: break;
         }
@@ -223,6 +226,7 @@ private:
     void setFocus(bool focused) {
         if (focused == focused_) return;
         focused_ = focused;
+        awayFrameWanted_ = !focused;
         if (!focused) {
             session_.controls().releaseAll();
             session_.window().holdMouse(false);
@@ -252,6 +256,7 @@ private:
     SdlAudioOutput* sound_;
     PointerSpace space_;
     bool focused_ = true;
+    bool awayFrameWanted_ = false; // one more frame is drawn, and kept, after the window goes away
     bool screenKeptOn_ = true; // SDL keeps the screen on while it runs until told otherwise
     std::string notice_;
     SaveNotice saveNotice_;

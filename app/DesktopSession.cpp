@@ -46,7 +46,7 @@ DesktopSession::DesktopSession(std::unique_ptr<GameWindow> window, std::shared_p
     showIcon();
     openAnalytics(world_, line);
     GlRenderBackend::Presenter presenter;
-    if (showFrames) presenter = [shown = window_.get()](const GlTarget& frame) { shown->show(frame); };
+    if (showFrames) presenter = [shown = window_.get()] { shown->swap(); };
     auto backend = std::make_unique<GlRenderBackend>(world_, font_, std::move(presenter));
     backend_ = backend.get();
     RenderSystem::of(world_).setBackend(std::move(backend));

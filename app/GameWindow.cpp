@@ -56,7 +56,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // drawing happens off screen; the window only shows the result
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // a shown window's frames are drawn straight into it
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -156,7 +156,9 @@ void GameWindow::show(const GlTarget& frame) {
     const bool sameSize = width == frame.width() && height == frame.height();
     glBlitFramebuffer(0, 0, frame.width(), frame.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(window_);
+    swap();
 }
+
+void GameWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 } // namespace vellorin

@@ -53,6 +53,8 @@ public:
     bool vsync() const { return vsync_; }
     // Copies `frame` to the window and swaps.
     void show(const GlTarget& frame);
+    // Shows what was drawn into the window's own framebuffer.
+    void swap();
     SDL_Window* sdl() const { return window_; }
 
 private:

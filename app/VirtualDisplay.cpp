@@ -68,8 +68,10 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start(std::string& error) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], displayFd);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // -noreset: by default the server starts over when its last client leaves, and a window opened meanwhile
+    // (the next scene of a benchmark, a test's second session) finds no display.
     std::vector<std::string> args{server->string(), "-displayfd", std::to_string(displayFd), "-screen", "0",
-                                  "1920x1080x24", "-nolisten", "tcp"};
+                                  "1920x1080x24", "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -23,9 +23,17 @@ GlEffects::GlEffects(GLuint coverArray)
 
 GlEffects::~GlEffects() { glDeleteSamplers(1, &sampler_); }
 
-void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t frame, const GlTarget& target) {
+bool GlEffects::wanted(const CameraDraw& draw) { return draw.effects.nightVision || draw.effects.motionBlur; }
+
+const GlTarget& GlEffects::sceneTarget(const CameraDraw& draw, const GlTarget& target) {
+    if (!wanted(draw) || draw.clearFlags == CameraClearFlags::Depth) return target;
+    return scratch_.resize(target.width(), target.height()) ? scratch_ : target;
+}
+
+void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t frame, const GlTarget& drawn,
+                      const GlTarget& target) {
     const CameraEffects& fx = draw.effects;
-    if (!fx.nightVision && !fx.motionBlur) return;
+    if (!wanted(draw)) return;
     const auto x = static_cast<GLint>(draw.pixelRect.x), y = static_cast<GLint>(draw.pixelRect.y);
     const auto w = std::min(static_cast<GLint>(draw.pixelRect.z), target.width() - x);
     const auto h = std::min(static_cast<GLint>(draw.pixelRect.w), target.height() - y);
@@ -38,9 +46,11 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     const auto sw = static_cast<GLint>(shown.z), sh = static_cast<GLint>(shown.w);
 
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_.framebuffer());
-    glBlitFramebuffer(sx, sy, sx + sw, sy + sh, sx - x, sy - y, sx - x + sw, sy - y + sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (&drawn != &scratch_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_.framebuffer());
+        glBlitFramebuffer(sx, sy, sx + sw, sy + sh, sx, sy, sx + sw, sy + sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
 
     History* history = nullptr;
     if (fx.motionBlur) {
@@ -58,8 +68,6 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     program_.use();
-    program_.set("uImageScale", glm::vec2(static_cast<float>(w) / static_cast<float>(scratch_.width()),
-                                          static_cast<float>(h) / static_cast<float>(scratch_.height())));
     program_.set("uNightVision", fx.nightVision ? 1 : 0);
     program_.set("uTint", glm::vec3(fx.nightVisionTint));
     program_.set("uGrain", fx.grain);
@@ -103,7 +111,6 @@ void GlEffects::composite(const GlTarget& layer, const GlTarget& onto, const glm
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.use();
-    program_.set("uImageScale", glm::vec2(1.0f));
     program_.set("uNightVision", 0);
     program_.set("uBlur", 0);
     glActiveTexture(GL_TEXTURE0);

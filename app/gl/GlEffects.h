@@ -26,7 +26,15 @@ public:
     GlEffects(const GlEffects&) = delete;
     GlEffects& operator=(const GlEffects&) = delete;
 
-    void apply(const CameraDraw& draw, double realTime, std::uint64_t frame, const GlTarget& target);
+    // Whether `draw` has an image effect to apply.
+    static bool wanted(const CameraDraw& draw);
+    // Where a camera's scene is drawn: a camera with effects whose clear fills its viewport draws into the scratch
+    // picture the effect reads, which saves copying its part of `target` there; others draw into `target`.
+    const GlTarget& sceneTarget(const CameraDraw& draw, const GlTarget& target);
+    // The effects of `draw`, read from its part of `drawn` (as sceneTarget chose), written to the same part of
+    // `target`.
+    void apply(const CameraDraw& draw, double realTime, std::uint64_t frame, const GlTarget& drawn,
+               const GlTarget& target);
     // Lays `layer`, whose colours are already multiplied by their coverage, over the whole of `onto`.
     // Only `area` (pixels from the bottom left) is laid over: the rest of the layer is known to be clear.
     void composite(const GlTarget& layer, const GlTarget& onto, const glm::vec4& area);
@@ -44,7 +52,7 @@ private:
     GlProgram program_;
     GLuint cover_;
     GLuint sampler_ = 0;
-    GlTarget scratch_{false};
+    GlTarget scratch_{true}; // its depth serves the scenes drawn straight into it
     std::unordered_map<const Camera*, History> histories_;
 };
 

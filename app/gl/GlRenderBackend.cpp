@@ -28,7 +28,7 @@ private:
 
 GlRenderBackend::GlRenderBackend(World& world, std::shared_ptr<const TrueTypeFont> font, Presenter presenter)
     : world_(world), scene_(meshes_, textures_, passTimes_), effects_(scene_.coverArray()), ui_(textures_, std::move(font)),
-      presenter_(std::move(presenter)) {}
+      frame_(true, presenter ? GlTarget::Place::Window : GlTarget::Place::OffScreen), presenter_(std::move(presenter)) {}
 
 GlRenderBackend::~GlRenderBackend() {
     if (!layerQueries_.empty()) glDeleteQueries(static_cast<GLsizei>(layerQueries_.size()), layerQueries_.data());
@@ -96,17 +96,20 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
     if (hiddenFrame_ && !draw.effects.motionBlur) return;
     if (!sceneCleared_) clearScene();
     if (!scaled()) {
-        scene_.draw(draw, frame_);
-        const auto effectsTiming = passTimes_.measure(GlPass::Effects);
-        effects_.apply(draw, info_.realTime, info_.frame, frame_);
+        drawWithEffects(draw, frame_);
         return;
     }
     CameraDraw small = draw;
     small.pixelRect = glm::round(draw.pixelRect * quality_.renderScale);
     if (draw.shownRect) small.shownRect = glm::round(*draw.shownRect * quality_.renderScale);
-    scene_.draw(small, small_);
+    drawWithEffects(small, small_);
+}
+
+void GlRenderBackend::drawWithEffects(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor) {
+    const GlTarget& drawn = effects_.sceneTarget(draw, target);
+    scene_.draw(draw, drawn, scissor);
     const auto effectsTiming = passTimes_.measure(GlPass::Effects);
-    effects_.apply(small, info_.realTime, info_.frame, small_);
+    effects_.apply(draw, info_.realTime, info_.frame, drawn, target);
 }
 
 // The layer is cleared once a frame, where the last frames drew into it.
@@ -147,10 +150,8 @@ void GlRenderBackend::drawOnDemand(const CameraDraw& draw) {
     }
     layerParts_.emplace_back(area, query);
     scene_.countSamplesInto(query);
-    scene_.draw(draw, layer_, &area);
+    drawWithEffects(draw, layer_, &area);
     scene_.countSamplesInto(0);
-    const auto effectsTiming = passTimes_.measure(GlPass::Effects);
-    effects_.apply(draw, info_.realTime, info_.frame, layer_);
 }
 
 void GlRenderBackend::present() {
@@ -170,7 +171,8 @@ void GlRenderBackend::present() {
     drawInterface();
     if (presenter_) {
         const auto presentTiming = passTimes_.measure(GlPass::Present);
-        presenter_(frame_);
+        if (keepNext_) keepFrame();
+        presenter_();
     }
     if (finishEachFrame_) glFinish();
     ++presented_;
@@ -214,14 +216,32 @@ glm::vec4 GlRenderBackend::shownLayerArea() const {
     return shown;
 }
 
+void GlRenderBackend::keepFrame() {
+    keepNext_ = false;
+    if (!frame_.inWindow() || !shownCopy_.resize(frame_.width(), frame_.height())) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shownCopy_.framebuffer());
+    glBlitFramebuffer(0, 0, frame_.width(), frame_.height(), 0, 0, frame_.width(), frame_.height(), GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    keptShown_ = true;
+}
+
+const GlTarget* GlRenderBackend::lastFrame() const {
+    if (frame_.inWindow()) return keptShown_ && shownCopy_.ready() ? &shownCopy_ : nullptr;
+    return presented_ > 0 && frame_.ready() ? &frame_ : nullptr;
+}
+
 bool GlRenderBackend::writePng(const std::filesystem::path& file, std::string& error) const {
-    if (!frame_.ready() || presented_ == 0) {
-        error = "no frame has been drawn";
+    const GlTarget* last = frame_.inWindow() ? nullptr : lastFrame();
+    if (!last) {
+        error = frame_.inWindow() ? "the frames go to the window; a screenshot is taken with a hidden one"
+                                  : "no frame has been drawn";
         return false;
     }
-    const int width = frame_.width(), height = frame_.height();
+    const int width = last->width(), height = last->height();
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, last->framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // The picture is opaque however its alpha was left by blending.

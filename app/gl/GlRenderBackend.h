@@ -1,4 +1,5 @@
-// The desktop's drawing backend: OpenGL 3.3 core. Each frame is drawn off screen at the screen's size:
+// The desktop's drawing backend: OpenGL 3.3 core. Each frame is drawn at the screen's size, straight into the
+// window when it is shown, else off screen (screenshots, hidden windows):
 //   beginFrame   the frame picture is to be cleared to black (before the first camera draws into it); when the
 //                canvases hide the whole screen with an opaque item the frame's cameras are not drawn at all;
 //   drawCamera   a camera drawn by the frame goes straight into the picture (or, at a resolution scale below 1,
@@ -6,7 +7,7 @@
 //                drawn on demand (the HUD camera the rifle renders from its GUI pass, after the scope) goes to a
 //                layer that ends up over the interface;
 //   present      the canvases' and the GUI's draw lists go over the picture, then the on-demand layer and the
-//                canvases of its cameras; the result is handed to the window (or kept for a screenshot).
+//                canvases of its cameras; the window then swaps (or the picture is kept for a screenshot).
 // The backend holds no game rules: it draws what the drawing service and the UI hand it.
 #pragma once
 
@@ -40,10 +41,11 @@ class World;
 
 class GlRenderBackend : public RenderBackend {
 public:
-    // Shows a finished frame: the window copies it to the screen and swaps.
-    using Presenter = std::function<void(const GlTarget& frame)>;
+    // Shows the frame drawn into the window: swaps its buffers.
+    using Presenter = std::function<void()>;
 
-    // Needs the GL context current. Throws std::runtime_error when a shader does not build.
+    // Needs the GL context current. Throws std::runtime_error when a shader does not build. With a presenter the
+    // frames are drawn into the window's framebuffer, which then needs a depth buffer.
     GlRenderBackend(World& world, std::shared_ptr<const TrueTypeFont> font, Presenter presenter);
     ~GlRenderBackend() override;
 
@@ -67,8 +69,11 @@ public:
     double drawingSeconds() const { return drawingSeconds_; }
     std::uint64_t framesPresented() const { return presented_; }
     GlTextureCache& textures() { return textures_; }
-    // The picture of the last frame (to show again while the game is paused).
-    const GlTarget& frame() const { return frame_; }
+    // Keeps a copy of the next frame drawn into the window, to show again while the game is away and draws none
+    // (once swapped, what the window's framebuffer holds is undefined).
+    void keepNextFrame() { keepNext_ = true; }
+    // The last frame drawn off screen, or the copy keepNextFrame asked for; none before either.
+    const GlTarget* lastFrame() const;
 
     // The last presented frame as a PNG file; false with `error` set when there is none or it cannot be written.
     bool writePng(const std::filesystem::path& file, std::string& error) const;
@@ -80,8 +85,10 @@ private:
     const DrawList& frameOverlays();
     bool interfaceHidesScreen(const DrawList& overlays);
     void drawInterface();
+    void keepFrame();
     void startLayer();
     void drawOnDemand(const CameraDraw& draw);
+    void drawWithEffects(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor = nullptr);
 
     bool scaled() const { return quality_.renderScale < 1.0f; }
 
@@ -92,7 +99,8 @@ private:
     GlSceneDrawer scene_;
     GlEffects effects_;
     GlUiDrawer ui_;
-    GlTarget frame_{true};
+    GlTarget frame_;
+    GlTarget shownCopy_{false};
     GlTarget layer_{true};
     GlTarget small_{true};
     GlQuality quality_;
@@ -112,6 +120,8 @@ private:
     std::vector<GLuint> layerQueries_; // made as more cameras a frame ask for one, kept for the next frames
     glm::ivec2 layerSize_{0, 0};   // a new size is a new picture, to be cleared whole
     bool finishEachFrame_ = false;
+    bool keepNext_ = false;
+    bool keptShown_ = false; // shownCopy_ holds a frame
     bool reportedError_ = false;
     double drawingSeconds_ = 0.0;
     std::uint64_t presented_ = 0;

@@ -136,8 +136,7 @@ void main() {
 
 const std::string_view effectFragment = R"(#version 330 core
 in vec2 vUv;
-uniform sampler2D uImage;
-uniform vec2 uImageScale;
+uniform sampler2D uImage; // at the target's own pixel positions
 uniform bool uNightVision;
 uniform vec3 uTint;
 uniform float uGrain;
@@ -156,7 +155,7 @@ float grainAt(vec2 pixel) {
 }
 
 void main() {
-    vec4 color = texture(uImage, vUv * uImageScale);
+    vec4 color = texelFetch(uImage, ivec2(gl_FragCoord.xy), 0);
     if (uNightVision) {
         float level = dot(color.rgb, vec3(0.299, 0.587, 0.114)) * uBrightness;
         level += (grainAt(floor(vUv * uPixels)) - 0.5) * uGrain;

@@ -13,6 +13,10 @@ void GlTarget::release() {
 }
 
 bool GlTarget::resize(int width, int height) {
+    if (inWindow()) {
+        width_ = width, height_ = height;
+        return true;
+    }
     if (fbo_ && width == width_ && height == height_) return true;
     release();
     glGenTextures(1, &color_);

@@ -3,14 +3,13 @@
 // the stored full-screen setting. The mapping from settings to the drawing's quality is checked without a window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
 #include "BinaryRun.h"
+#include "PrivateDisplay.h"
 #include "Sanitizers.h"
 #include "app/DesktopSession.h"
 #include "app/DesktopSettings.h"
-#include "app/VirtualDisplay.h"
 #include "app/gl/GlRenderBackend.h"
 #include "core/PrefKeys.h"
 #include "engine/audio/AudioSystem.h"
@@ -48,18 +47,12 @@ protected:
         GTEST_SKIP() << "the GL driver in this process confuses the leak check";
 #endif
         std::string error;
-        display = VirtualDisplay::start(error);
+        display = app_test::PrivateDisplay::start(error);
         if (!display) GTEST_SKIP() << error;
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LIBGL_ALWAYS_SOFTWARE"})
-            if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
-        setenv("DISPLAY", display->name().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     }
     void TearDown() override {
         session.reset();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LIBGL_ALWAYS_SOFTWARE"}) unsetenv(name);
-        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+        display.reset();
         fs::remove_all(data);
     }
 
@@ -79,8 +72,7 @@ protected:
     }
     AudioSystem& audio() { return AudioSystem::of(session->world()); }
 
-    std::unique_ptr<VirtualDisplay> display;
-    std::vector<std::pair<std::string, std::string>> saved;
+    std::unique_ptr<app_test::PrivateDisplay> display;
     const fs::path data = app_test::scratchDir("desktop-settings");
     std::unique_ptr<DesktopSession> session;
 };

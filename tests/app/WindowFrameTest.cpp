@@ -1,0 +1,95 @@
+// A shown window's frames are drawn straight into its framebuffer, a hidden one's off screen: both must give the
+// same picture, image effects included (motion blur, night vision, a plain view side by side).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "BinaryRun.h"
+#include "PrivateDisplay.h"
+#include "app/DesktopSession.h"
+#include "app/gl/GlRenderBackend.h"
+#include "engine/base/Time.h"
+#include "engine/scene/SceneManager.h"
+
+namespace vellorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+Frame read(const GlTarget& target) {
+    Frame f{target.width(), target.height(), {}};
+    f.rgba.resize(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+    return f;
+}
+
+class WindowFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#if defined(VELLORIN_ASAN)
+        GTEST_SKIP() << "the GL driver in this process confuses the leak check";
+#endif
+        std::string error;
+        display = app_test::PrivateDisplay::start(error);
+        if (!display) GTEST_SKIP() << error;
+    }
+    void TearDown() override {
+        display.reset();
+        fs::remove_all(data);
+    }
+
+    // The Effects scene played for a second; null when this machine has no OpenGL 3.3 window.
+    std::optional<Frame> play(bool shown) {
+        CommandLine line;
+        line.content = VELLORIN_TEST_FIXTURES "/desktop";
+        line.dataDir = (data / (shown ? "shown" : "hidden")).string();
+        GameWindow::Options options;
+        options.width = 480;
+        options.height = 180;
+        options.hidden = !shown;
+        auto session = DesktopSession::start(line, options, std::cerr);
+        if (!session) return std::nullopt;
+        session->scenes().loadNow("Effects");
+        for (int i = 0; i < 59; ++i) session->world().step(tunedFrameSeconds);
+        session->backend().keepNextFrame();
+        session->world().step(tunedFrameSeconds);
+        const GlTarget* last = session->backend().lastFrame();
+        if (!last) return Frame{};
+        return read(*last);
+    }
+
+    std::unique_ptr<app_test::PrivateDisplay> display;
+    const fs::path data = app_test::scratchDir("window-frame");
+};
+
+TEST_F(WindowFrameTest, AFrameDrawnIntoTheWindowIsTheOneDrawnOffScreen) {
+    const std::optional<Frame> inWindow = play(true);
+    if (!inWindow) GTEST_SKIP() << "no OpenGL 3.3 window here";
+    const std::optional<Frame> offScreen = play(false);
+    ASSERT_TRUE(offScreen);
+    ASSERT_EQ(inWindow->width, offScreen->width);
+    ASSERT_EQ(inWindow->height, offScreen->height);
+    ASSERT_FALSE(inWindow->rgba.empty()) << "the shown frame was kept";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < offScreen->rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(inWindow->rgba[i + c]) - int(offScreen->rgba[i + c])) > 1) {
+                ++differing;
+                break;
+            }
+    EXPECT_EQ(differing, 0u) << "pixels that differ of " << offScreen->rgba.size() / 4;
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < offScreen->rgba.size(); i += 4) lit += offScreen->rgba[i + 1] > 40;
+    EXPECT_GT(lit, offScreen->rgba.size() / 16) << "the scene was drawn at all";
+}
+
+} // namespace
+} // namespace vellorin
