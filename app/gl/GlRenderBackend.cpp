@@ -28,7 +28,7 @@ private:
 
 GlRenderBackend::GlRenderBackend(World& world, std::shared_ptr<const TrueTypeFont> font, Presenter presenter)
     : world_(world), scene_(meshes_, textures_, passTimes_), effects_(scene_.coverArray()), ui_(textures_, std::move(font)),
-      frame_(true, presenter ? GlTarget::Place::Window : GlTarget::Place::OffScreen), presenter_(std::move(presenter)) {}
+      presenter_(std::move(presenter)) {}
 
 GlRenderBackend::~GlRenderBackend() {
     if (!layerQueries_.empty()) glDeleteQueries(static_cast<GLsizei>(layerQueries_.size()), layerQueries_.data());
@@ -47,7 +47,9 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
     const int width = std::max(frame.screen.width, 1), height = std::max(frame.screen.height, 1);
     const auto part = [this](int side) { return std::max(static_cast<int>(std::lround(side * quality_.renderScale)), 1); };
     // The frame stays at the screen's size: the interface is drawn sharp over the stretched 3D view.
-    if (!frame_.resize(width, height) || !layer_.resize(width, height) ||
+    frame_ = presenter_ ? &window_ : &offScreen_;
+    windowTouched_ = false;
+    if (!frame_->resize(width, height) || !layer_.resize(width, height) ||
         (scaled() && !small_.resize(part(width), part(height)))) {
         if (!reportedError_) Log::error("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
                                         " picture to draw into");
@@ -64,13 +66,7 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
 // present when no camera did and the interface does not hide the whole frame.
 void GlRenderBackend::clearScene() {
     sceneCleared_ = true;
-    GlTarget& scene = scaled() ? small_ : frame_;
-    scene.bind();
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, scene.width(), scene.height());
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearWhole(scaled() ? small_ : *frame_);
 }
 
 // The overlay canvases as they will be drawn this frame: laid out now, before the cameras, as nothing moves them
@@ -82,11 +78,39 @@ const DrawList& GlRenderBackend::frameOverlays() {
 }
 
 bool GlRenderBackend::interfaceHidesScreen(const DrawList& overlays) {
-    return ui_.hides(overlays, {0.0f, 0.0f, static_cast<float>(frame_.width()), static_cast<float>(frame_.height())});
+    return ui_.hides(overlays, {0.0f, 0.0f, static_cast<float>(frame_->width()), static_cast<float>(frame_->height())});
+}
+
+void GlRenderBackend::clearWhole(const GlTarget& target) {
+    target.bind();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target.width(), target.height());
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Motion blur copies what its camera showed into its history each frame, which out of the window's framebuffer
+// costs a full-screen conversion a camera (the bullet camera has two): such a frame is drawn off screen and
+// copied to the window once, at the end.
+void GlRenderBackend::leaveWindowFor(const CameraDraw& draw) {
+    if (frame_ != &window_ || !draw.effects.motionBlur || scaled() ||
+        !offScreen_.resize(window_.width(), window_.height()))
+        return;
+    if (windowTouched_) { // every camera clears the depth it draws with: the colour is all there is to carry
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, window_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offScreen_.framebuffer());
+        glBlitFramebuffer(0, 0, window_.width(), window_.height(), 0, 0, window_.width(), window_.height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        clearWhole(offScreen_);
+    }
+    frame_ = &offScreen_;
 }
 
 void GlRenderBackend::drawCamera(const CameraDraw& draw) {
-    if (!frame_.ready() || (scaled() && !small_.ready())) return;
+    if (!frame_->ready() || (scaled() && !small_.ready())) return;
     Timing timing(drawingSeconds_);
     if (draw.onDemand) {
         drawOnDemand(draw);
@@ -96,7 +120,9 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
     if (hiddenFrame_ && !draw.effects.motionBlur) return;
     if (!sceneCleared_) clearScene();
     if (!scaled()) {
-        drawWithEffects(draw, frame_);
+        leaveWindowFor(draw);
+        drawWithEffects(draw, *frame_);
+        windowTouched_ = true;
         return;
     }
     CameraDraw small = draw;
@@ -155,7 +181,7 @@ void GlRenderBackend::drawOnDemand(const CameraDraw& draw) {
 }
 
 void GlRenderBackend::present() {
-    if (!frame_.ready()) return;
+    if (!frame_->ready()) return;
     Timing timing(drawingSeconds_);
     const UiSystem* ui = world_.service<UiSystem>();
     interfaceHid_ = ui && interfaceHidesScreen(ui->canvasDrawList());
@@ -164,13 +190,14 @@ void GlRenderBackend::present() {
         const auto stretchTiming = passTimes_.measure(GlPass::Effects);
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer());
-        glBlitFramebuffer(0, 0, small_.width(), small_.height(), 0, 0, frame_.width(), frame_.height(),
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_->framebuffer());
+        glBlitFramebuffer(0, 0, small_.width(), small_.height(), 0, 0, frame_->width(), frame_->height(),
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     drawInterface();
     if (presenter_) {
         const auto presentTiming = passTimes_.measure(GlPass::Present);
+        if (frame_ != &window_) copyToWindow();
         if (keepNext_) keepFrame();
         presenter_();
     }
@@ -191,18 +218,18 @@ void GlRenderBackend::present() {
 // goes between the GUI and the canvases of its cameras.
 void GlRenderBackend::drawInterface() {
     const auto timing = passTimes_.measure(GlPass::Interface);
-    frame_.bind();
+    frame_->bind();
     const UiSystem* ui = world_.service<UiSystem>();
     const DrawList none;
     const DrawList cameraCanvases = ui ? ui->cameraCanvasDrawList() : DrawList{};
     const DrawList* lists[] = {ui ? &ui->canvasDrawList() : &none, ui ? &ui->guiDrawList() : &none, &cameraCanvases,
                                &notice_, &counter_};
     constexpr std::size_t underLayer = 1; // the GUI's list
-    ui_.draw(lists, frame_.width(), frame_.height(), [this](std::size_t list) {
+    ui_.draw(lists, frame_->width(), frame_->height(), [this](std::size_t list) {
         if (list != underLayer || !layerUsed_) return;
         const glm::vec4 shown = shownLayerArea();
-        if (!GlLayerArea::empty(shown)) effects_.composite(layer_, frame_, shown);
-        frame_.bind();
+        if (!GlLayerArea::empty(shown)) effects_.composite(layer_, *frame_, shown);
+        frame_->bind();
     });
 }
 
@@ -216,27 +243,35 @@ glm::vec4 GlRenderBackend::shownLayerArea() const {
     return shown;
 }
 
+void GlRenderBackend::copyToWindow() {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window_.framebuffer());
+    glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, window_.width(), window_.height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 void GlRenderBackend::keepFrame() {
     keepNext_ = false;
-    if (!frame_.inWindow() || !shownCopy_.resize(frame_.width(), frame_.height())) return;
+    if (!shownCopy_.resize(window_.width(), window_.height())) return;
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, window_.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shownCopy_.framebuffer());
-    glBlitFramebuffer(0, 0, frame_.width(), frame_.height(), 0, 0, frame_.width(), frame_.height(), GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, window_.width(), window_.height(), 0, 0, window_.width(), window_.height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     keptShown_ = true;
 }
 
 const GlTarget* GlRenderBackend::lastFrame() const {
-    if (frame_.inWindow()) return keptShown_ && shownCopy_.ready() ? &shownCopy_ : nullptr;
-    return presented_ > 0 && frame_.ready() ? &frame_ : nullptr;
+    if (presenter_) return keptShown_ && shownCopy_.ready() ? &shownCopy_ : nullptr;
+    return presented_ > 0 && offScreen_.ready() ? &offScreen_ : nullptr;
 }
 
 bool GlRenderBackend::writePng(const std::filesystem::path& file, std::string& error) const {
-    const GlTarget* last = frame_.inWindow() ? nullptr : lastFrame();
+    const GlTarget* last = presenter_ ? nullptr : lastFrame();
     if (!last) {
-        error = frame_.inWindow() ? "the frames go to the window; a screenshot is taken with a hidden one"
-                                  : "no frame has been drawn";
+        error = presenter_ ? "the frames go to the window; a screenshot is taken with a hidden one"
+                           : "no frame has been drawn";
         return false;
     }
     const int width = last->width(), height = last->height();

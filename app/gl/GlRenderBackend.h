@@ -86,6 +86,9 @@ private:
     bool interfaceHidesScreen(const DrawList& overlays);
     void drawInterface();
     void keepFrame();
+    void clearWhole(const GlTarget& target);
+    void leaveWindowFor(const CameraDraw& draw);
+    void copyToWindow();
     void startLayer();
     void drawOnDemand(const CameraDraw& draw);
     void drawWithEffects(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor = nullptr);
@@ -99,7 +102,9 @@ private:
     GlSceneDrawer scene_;
     GlEffects effects_;
     GlUiDrawer ui_;
-    GlTarget frame_;
+    GlTarget window_{true, GlTarget::Place::Window};
+    GlTarget offScreen_{true};
+    GlTarget* frame_ = &offScreen_; // this frame's picture: the window's, or off screen
     GlTarget shownCopy_{false};
     GlTarget layer_{true};
     GlTarget small_{true};
@@ -120,6 +125,7 @@ private:
     std::vector<GLuint> layerQueries_; // made as more cameras a frame ask for one, kept for the next frames
     glm::ivec2 layerSize_{0, 0};   // a new size is a new picture, to be cleared whole
     bool finishEachFrame_ = false;
+    bool windowTouched_ = false; // a camera drew into the window this frame
     bool keepNext_ = false;
     bool keptShown_ = false; // shownCopy_ holds a frame
     bool reportedError_ = false;

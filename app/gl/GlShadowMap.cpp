@@ -26,25 +26,6 @@ constexpr float casterMargin = 100.0f;
 // Draws of the shadow picture after which casters out of view are forgotten.
 constexpr std::uint64_t forgetEvery = 600;
 
-// The eight corners of the view, the far ones pulled in to `reach` along their edges.
-std::array<glm::vec3, 8> viewSlice(const CameraDraw& draw, float reach) {
-    const glm::mat4 inverse = glm::inverse(draw.projection * draw.view);
-    std::array<glm::vec3, 8> corners;
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec2 ndc(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f);
-        glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
-        glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
-        const glm::vec3 n = glm::vec3(nearPoint) / nearPoint.w;
-        const glm::vec3 f = glm::vec3(farPoint) / farPoint.w;
-        const float nearDepth = (draw.view * glm::vec4(n, 1.0f)).z;
-        const float farDepth = (draw.view * glm::vec4(f, 1.0f)).z;
-        const float t = farDepth > nearDepth ? std::clamp((reach - nearDepth) / (farDepth - nearDepth), 0.0f, 1.0f) : 1.0f;
-        corners[static_cast<std::size_t>(i)] = n;
-        corners[static_cast<std::size_t>(i + 4)] = n + (f - n) * t;
-    }
-    return corners;
-}
-
 } // namespace
 
 GlShadowMap::GlShadowMap(int size)
@@ -93,7 +74,7 @@ void GlShadowMap::resize(int size) {
     sizePicture(depth_);
     sizePicture(still_);
     stillValid_ = false;
-    sphere_ = {};
+    fit_.forget();
 }
 
 GlShadowMap::~GlShadowMap() {
@@ -101,29 +82,7 @@ GlShadowMap::~GlShadowMap() {
     freePicture(still_);
 }
 
-// The sphere the view needs; the one in use is kept while it holds it and is not much too large for it.
-bool GlShadowMap::refit(const CameraDraw& draw, const glm::vec3& direction) {
-    const std::array<glm::vec3, 8> corners = viewSlice(draw, reach);
-    Sphere needed;
-    for (const glm::vec3& c : corners) needed.centre += c / 8.0f;
-    needed.radius = 1.0f;
-    for (const glm::vec3& c : corners) needed.radius = std::max(needed.radius, glm::distance(c, needed.centre));
-    const bool holds = sphere_.radius > 0.0f && direction == direction_ &&
-                       glm::distance(needed.centre, sphere_.centre) + needed.radius <= sphere_.radius &&
-                       needed.radius * 2.0f >= sphere_.radius;
-    if (holds) return false;
-    // A fit that keeps moving (a view carried along quickly) would have the kept picture drawn again and again
-    // for nothing: until a fit holds for a while every caster is drawn straight into the working picture, and
-    // the fit is as tight as the view allows, with no room to spare.
-    drawDirect_ = draws_ - lastRefit_ < settleDraws;
-    lastRefit_ = draws_;
-    sphere_ = {needed.centre, std::ceil(needed.radius * (drawDirect_ ? 1.0f : fitSlack))};
-    direction_ = direction;
-    lightViewProjection_ = matrixFor(sphere_, direction);
-    return true;
-}
-
-glm::mat4 GlShadowMap::matrixFor(const Sphere& sphere, const glm::vec3& direction) const {
+glm::mat4 GlShadowMap::matrixFor(const GlShadowFit::Sphere& sphere, const glm::vec3& direction) const {
     const float radius = sphere.radius;
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     const glm::mat4 view = glm::lookAtRH(sphere.centre - direction * (radius + casterMargin), sphere.centre, up);
@@ -170,8 +129,10 @@ bool GlShadowMap::keptStill() const {
 
 void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes) {
     ++draws_;
-    if (refit(draw, direction)) stillValid_ = false;
-    else if (drawDirect_ && draws_ - lastRefit_ >= settleDraws) drawDirect_ = false;
+    if (fit_.follow(draw, direction, draws_)) {
+        lightViewProjection_ = matrixFor(fit_.sphere(), direction);
+        stillValid_ = false;
+    }
     track(draw);
     if (stillValid_ && !keptStill()) stillValid_ = false;
     casters_.clear();
@@ -181,7 +142,7 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
         casters_.push_back(&item);
         if (!keptIndex_.contains(item.renderer) && settled(item)) ++newlySettled;
     }
-    if (drawDirect_) {
+    if (fit_.drawDirect()) {
         drawAll(meshes);
         return;
     }

@@ -1,6 +1,5 @@
-// The first light's shadows: a depth picture of the scene seen along the light, fitted around the part of the
-// camera's view nearer than `reach`, where shadows are worth their cost. The fit is a sphere with room to spare,
-// kept while the view stays inside it, so it moves only now and then, and then in whole texels.
+// The first light's shadows: a depth picture of the scene seen along the light, fitted around the near part of
+// the camera's view (GlShadowFit), in whole texels.
 // Casters that have kept still for a while are drawn once into a picture of their own, kept between frames
 // while the fit holds and none of them moves, goes or changes. The working picture is the kept one with the
 // casters that move (soldiers, vehicles, falling bodies) drawn over it; each frame only the texels the movers
@@ -17,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/gl/GlProgram.h"
+#include "app/gl/GlShadowFit.h"
 #include "engine/base/Ref.h"
 
 namespace vellorin {
@@ -30,9 +30,6 @@ struct Mesh;
 class GlShadowMap {
 public:
     static constexpr int defaultSize = 2048;
-    static constexpr float reach = 150.0f;
-    // The fitted sphere is this much larger than the view needs, so small turns keep it.
-    static constexpr float fitSlack = 1.25f;
     // Draws of the shadow picture a caster must keep still for before it joins the kept picture.
     static constexpr std::uint64_t settleDraws = 30;
     // Casters that have settled since the kept picture was drawn before it is drawn again with them (or a
@@ -60,10 +57,6 @@ private:
         GLuint texture = 0;
         GLuint framebuffer = 0;
     };
-    struct Sphere {
-        glm::vec3 centre{0.0f};
-        float radius = 0.0f;
-    };
     // What a caster looked like when last seen, and since when.
     struct Seen {
         glm::mat4 model{1.0f};
@@ -81,8 +74,7 @@ private:
     static Picture makePicture();
     static void freePicture(Picture& picture);
     void sizePicture(const Picture& picture) const;
-    bool refit(const CameraDraw& draw, const glm::vec3& direction);
-    glm::mat4 matrixFor(const Sphere& sphere, const glm::vec3& direction) const;
+    glm::mat4 matrixFor(const GlShadowFit::Sphere& sphere, const glm::vec3& direction) const;
     void track(const CameraDraw& draw);
     bool keptStill() const;
     bool settled(const DrawItem& item) const;
@@ -99,11 +91,8 @@ private:
     Picture still_;
     int size_ = 0;
     glm::mat4 lightViewProjection_{1.0f};
-    Sphere sphere_;
-    glm::vec3 direction_{0.0f};
+    GlShadowFit fit_;
     bool stillValid_ = false;
-    bool drawDirect_ = false;       // the fit moves too often for a kept picture to pay
-    std::uint64_t lastRefit_ = 0;   // the draw that last moved the fit
     std::uint64_t draws_ = 0;
     std::uint64_t stillRedraws_ = 0;
     std::unordered_map<const MeshRenderer*, Seen> seen_;

@@ -1,5 +1,5 @@
-// A shown window's frames are drawn straight into its framebuffer, a hidden one's off screen: both must give the
-// same picture, image effects included (motion blur, night vision, a plain view side by side).
+// A shown window's frames are drawn straight into its framebuffer (or, with motion blur, off screen and copied
+// over), a hidden one's off screen: both must give the same picture, image effects included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,7 +31,12 @@ Frame read(const GlTarget& target) {
     return f;
 }
 
-class WindowFrameTest : public ::testing::Test {
+struct SceneCase {
+    const char* scene;
+    const char* what;
+};
+
+class WindowFrameTest : public ::testing::TestWithParam<SceneCase> {
 protected:
     void SetUp() override {
 #if defined(VELLORIN_ASAN)
@@ -46,7 +51,7 @@ protected:
         fs::remove_all(data);
     }
 
-    // The Effects scene played for a second; null when this machine has no OpenGL 3.3 window.
+    // The scene played for a second; null when this machine has no OpenGL 3.3 window.
     std::optional<Frame> play(bool shown) {
         CommandLine line;
         line.content = VELLORIN_TEST_FIXTURES "/desktop";
@@ -57,7 +62,7 @@ protected:
         options.hidden = !shown;
         auto session = DesktopSession::start(line, options, std::cerr);
         if (!session) return std::nullopt;
-        session->scenes().loadNow("Effects");
+        session->scenes().loadNow(GetParam().scene);
         for (int i = 0; i < 59; ++i) session->world().step(tunedFrameSeconds);
         session->backend().keepNextFrame();
         session->world().step(tunedFrameSeconds);
@@ -70,7 +75,7 @@ protected:
     const fs::path data = app_test::scratchDir("window-frame");
 };
 
-TEST_F(WindowFrameTest, AFrameDrawnIntoTheWindowIsTheOneDrawnOffScreen) {
+TEST_P(WindowFrameTest, AFrameDrawnIntoTheWindowIsTheOneDrawnOffScreen) {
     const std::optional<Frame> inWindow = play(true);
     if (!inWindow) GTEST_SKIP() << "no OpenGL 3.3 window here";
     const std::optional<Frame> offScreen = play(false);
@@ -85,11 +90,17 @@ TEST_F(WindowFrameTest, AFrameDrawnIntoTheWindowIsTheOneDrawnOffScreen) {
                 ++differing;
                 break;
             }
-    EXPECT_EQ(differing, 0u) << "pixels that differ of " << offScreen->rgba.size() / 4;
+    EXPECT_EQ(differing, 0u) << GetParam().what << ": pixels that differ of " << offScreen->rgba.size() / 4;
     std::size_t lit = 0;
     for (std::size_t i = 0; i < offScreen->rgba.size(); i += 4) lit += offScreen->rgba[i + 1] > 40;
     EXPECT_GT(lit, offScreen->rgba.size() / 16) << "the scene was drawn at all";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, WindowFrameTest,
+                         ::testing::Values(SceneCase{"Effects", "motion blur: drawn off screen, copied over"},
+                                           SceneCase{"NightView", "night vision beside a plain view: in the window"},
+                                           SceneCase{"Lighting", "shadows, no effects: in the window"}),
+                         [](const auto& c) { return std::string(c.param.scene); });
 
 } // namespace
 } // namespace vellorin
