@@ -1,6 +1,7 @@
 #include "app/gl/GlEffects.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/gl/GlLayerArea.h"
 #include "app/gl/GlShaders.h"
@@ -10,15 +11,23 @@
 namespace vellorin {
 
 GlEffects::GlEffects(GLuint coverArray)
-    : program_("camera effects", shaders::coverVertex, shaders::effectFragment), cover_(coverArray) {
+    : cover_(coverArray) {
+    // Built per effect, so a blur (the bullet camera's, full screen) pays nothing for night vision's arithmetic.
+    for (unsigned bits = 0; bits < programs_.size(); ++bits) {
+        std::string defines;
+        if (bits & NightVisionBit) defines += "#define NIGHT_VISION\n";
+        if (bits & BlurBit) defines += "#define BLUR\n";
+        auto& program = programs_[bits];
+        program = std::make_unique<GlProgram>("camera effects", shaders::coverVertex, shaders::effectFragment, defines);
+        program->use();
+        program->set("uImage", 0);
+        program->set("uHistory", 1);
+    }
     glGenSamplers(1, &sampler_);
     glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    program_.use();
-    program_.set("uImage", 0);
-    program_.set("uHistory", 1);
 }
 
 GlEffects::~GlEffects() { glDeleteSamplers(1, &sampler_); }
@@ -67,16 +76,17 @@ void GlEffects::apply(const CameraDraw& draw, double realTime, std::uint64_t fra
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    program_.use();
-    program_.set("uNightVision", fx.nightVision ? 1 : 0);
-    program_.set("uTint", glm::vec3(fx.nightVisionTint));
-    program_.set("uGrain", fx.grain);
-    program_.set("uBrightness", fx.brightness);
-    program_.set("uVignette", fx.vignette);
-    program_.set("uTime", static_cast<float>(realTime));
-    program_.set("uPixels", glm::vec2(static_cast<float>(w), static_cast<float>(h)));
-    program_.set("uBlur", history ? 1 : 0);
-    program_.set("uBlurAmount", fx.blurAmount);
+    GlProgram& program = *programs_[(fx.nightVision ? NightVisionBit : 0u) | (history ? BlurBit : 0u)];
+    program.use();
+    if (fx.nightVision) {
+        program.set("uTint", glm::vec3(fx.nightVisionTint));
+        program.set("uGrain", fx.grain);
+        program.set("uBrightness", fx.brightness);
+        program.set("uVignette", fx.vignette);
+        program.set("uTime", static_cast<float>(realTime));
+        program.set("uPixels", glm::vec2(static_cast<float>(w), static_cast<float>(h)));
+    }
+    if (history) program.set("uBlurAmount", fx.blurAmount);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scratch_.texture());
     glBindSampler(0, sampler_);
@@ -110,9 +120,7 @@ void GlEffects::composite(const GlTarget& layer, const GlTarget& onto, const glm
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("uNightVision", 0);
-    program_.set("uBlur", 0);
+    programs_[0]->use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, layer.texture());
     glBindSampler(0, sampler_);

@@ -3,6 +3,7 @@
 // mixed with what this camera showed the frame before, so fast motion leaves trails).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -49,7 +50,8 @@ private:
         Ref<const Camera> owner; // a new camera made where a removed one lived starts without its trails
     };
 
-    GlProgram program_;
+    enum ProgramBit : unsigned { NightVisionBit = 1, BlurBit = 2 };
+    std::array<std::unique_ptr<GlProgram>, 4> programs_;
     GLuint cover_;
     GLuint sampler_ = 0;
     GlTarget scratch_{true}; // its depth serves the scenes drawn straight into it

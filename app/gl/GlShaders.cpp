@@ -134,17 +134,16 @@ void main() {
 }
 )";
 
+// Built with NIGHT_VISION, BLUR, both or neither (a plain copy, which lays the on-demand layer over the frame).
 const std::string_view effectFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uImage; // at the target's own pixel positions
-uniform bool uNightVision;
 uniform vec3 uTint;
 uniform float uGrain;
 uniform float uBrightness;
 uniform float uVignette;
 uniform float uTime;
 uniform vec2 uPixels;
-uniform bool uBlur;
 uniform sampler2D uHistory;
 uniform float uBlurAmount;
 out vec4 fragColor;
@@ -156,14 +155,16 @@ float grainAt(vec2 pixel) {
 
 void main() {
     vec4 color = texelFetch(uImage, ivec2(gl_FragCoord.xy), 0);
-    if (uNightVision) {
-        float level = dot(color.rgb, vec3(0.299, 0.587, 0.114)) * uBrightness;
-        level += (grainAt(floor(vUv * uPixels)) - 0.5) * uGrain;
-        float edge = length(vUv - 0.5) * 1.41421;
-        level *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
-        color.rgb = clamp(uTint * level, 0.0, 1.0);
-    }
-    if (uBlur) color = mix(color, texture(uHistory, vUv), uBlurAmount);
+#ifdef NIGHT_VISION
+    float level = dot(color.rgb, vec3(0.299, 0.587, 0.114)) * uBrightness;
+    level += (grainAt(floor(vUv * uPixels)) - 0.5) * uGrain;
+    float edge = length(vUv - 0.5) * 1.41421;
+    level *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
+    color.rgb = clamp(uTint * level, 0.0, 1.0);
+#endif
+#ifdef BLUR
+    color = mix(color, texture(uHistory, vUv), uBlurAmount);
+#endif
     fragColor = color;
 }
 )";
