@@ -1,6 +1,7 @@
-// Which square tiles of a big picture hold no visible texel, so the interface can leave them out when it draws the
-// picture at about its size (a round sight's see-through middle, a frame's empty inside). Tiles are counted in the
-// texture's own order, bottom row first.
+// How see-through a picture is, found once when it is loaded: whether every texel is opaque, and for big pictures
+// which square tiles hold no visible texel (the interface leaves them out when it draws the picture at about its
+// size: a round sight's see-through middle, a frame's empty inside) and which hold only opaque ones (drawn without
+// blending). Tiles are counted in the texture's own order, bottom row first.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +15,23 @@ struct GlClearTiles {
     static constexpr int tile = 32;     // texels on a side
     static constexpr int smallest = 256; // pictures smaller on either side are drawn whole
 
+    bool opaque = false; // every texel's alpha is full, so the picture hides what is under it
     int width = 0; // of the texture, in texels
     int height = 0;
     int columns = 0;
     int rows = 0;
     std::vector<std::uint8_t> clear; // rows * columns, 1 where the tile and a texel around it are fully transparent
+    std::vector<std::uint8_t> solid; // rows * columns, 1 where the tile and a texel around it are fully opaque
 
-    bool any() const;
-    bool isClear(int column, int row) const { return clear[static_cast<std::size_t>(row * columns + column)] != 0; }
+    bool any() const;      // some tile is clear
+    bool anySolid() const; // some tile is solid
+    bool isClear(int column, int row) const { return clear[index(column, row)] != 0; }
+    bool isSolid(int column, int row) const { return solid[index(column, row)] != 0; }
 
     static GlClearTiles of(const Texture2D& texture);
+
+private:
+    std::size_t index(int column, int row) const { return static_cast<std::size_t>(row * columns + column); }
 };
 
 } // namespace vellorin

@@ -57,9 +57,28 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
         return;
     }
     effects_.forgetUnused(frame.frame);
-    // Screen parts no camera covers stay black. At a resolution scale the small picture is stretched over the
-    // whole frame before the interface, so the frame itself needs no clearing.
+    sceneCleared_ = false;
+    hiddenFrame_ = interfaceHid_ && interfaceHidesScreen(frameOverlays());
+}
+
+// Screen parts no camera covers stay black. At a resolution scale the small picture is stretched over the whole
+// frame before the interface, so the frame itself needs no clearing. Done before the first camera draws, or at
+// present when no camera did and the interface does not hide the whole frame.
+void GlRenderBackend::clearScene() {
+    sceneCleared_ = true;
     clearWhole(scaled() ? small_ : *frame_);
+}
+
+// The overlay canvases as they will be drawn this frame: laid out now, before the cameras, as nothing moves them
+// between the cameras and the interface.
+const DrawList& GlRenderBackend::frameOverlays() {
+    overlaysNow_.clear();
+    if (const UiSystem* ui = world_.service<UiSystem>()) ui->layoutOverlaysInto(overlaysNow_);
+    return overlaysNow_;
+}
+
+bool GlRenderBackend::interfaceHidesScreen(const DrawList& overlays) {
+    return ui_.hides(overlays, {0.0f, 0.0f, static_cast<float>(frame_->width()), static_cast<float>(frame_->height())});
 }
 
 void GlRenderBackend::clearWhole(const GlTarget& target) {
@@ -97,6 +116,9 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
         drawOnDemand(draw);
         return;
     }
+    // Behind a full-screen opaque interface a camera is drawn for nothing, unless its motion blur keeps a history.
+    if (hiddenFrame_ && !draw.effects.motionBlur) return;
+    if (!sceneCleared_) clearScene();
     if (!scaled()) {
         leaveWindowFor(draw);
         drawWithEffects(draw, *frame_);
@@ -163,7 +185,10 @@ void GlRenderBackend::drawOnDemand(const CameraDraw& draw) {
 void GlRenderBackend::present() {
     if (!frame_->ready()) return;
     Timing timing(drawingSeconds_);
-    if (scaled() && small_.ready()) {
+    const UiSystem* ui = world_.service<UiSystem>();
+    interfaceHid_ = ui && interfaceHidesScreen(ui->canvasDrawList());
+    if (!sceneCleared_ && !interfaceHid_) clearScene();
+    if (scaled() && small_.ready() && !interfaceHid_) {
         const auto stretchTiming = passTimes_.measure(GlPass::Effects);
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.framebuffer());
@@ -191,22 +216,23 @@ void GlRenderBackend::present() {
     }
 }
 
+// One drawing of every list, so an opaque item hides what is under it in any list before; the on-demand layer
+// goes between the GUI and the canvases of its cameras.
 void GlRenderBackend::drawInterface() {
     const auto timing = passTimes_.measure(GlPass::Interface);
     frame_->bind();
     const UiSystem* ui = world_.service<UiSystem>();
-    if (ui) {
-        ui_.draw(ui->canvasDrawList(), frame_->width(), frame_->height());
-        ui_.draw(ui->guiDrawList(), frame_->width(), frame_->height());
-    }
-    if (layerUsed_) {
+    const DrawList none;
+    const DrawList cameraCanvases = ui ? ui->cameraCanvasDrawList() : DrawList{};
+    const DrawList* lists[] = {ui ? &ui->canvasDrawList() : &none, ui ? &ui->guiDrawList() : &none, &cameraCanvases,
+                               &notice_, &counter_};
+    constexpr std::size_t underLayer = 1; // the GUI's list
+    ui_.draw(lists, frame_->width(), frame_->height(), [this](std::size_t list) {
+        if (list != underLayer || !layerUsed_) return;
         const glm::vec4 shown = shownLayerArea();
         if (!GlLayerArea::empty(shown)) effects_.composite(layer_, *frame_, shown);
-    }
-    // The canvases of the cameras drawn on demand belong to their layer, over the GUI.
-    if (ui) ui_.draw(ui->cameraCanvasDrawList(), frame_->width(), frame_->height());
-    ui_.draw(notice_, frame_->width(), frame_->height());
-    ui_.draw(counter_, frame_->width(), frame_->height());
+        frame_->bind();
+    });
 }
 
 glm::vec4 GlRenderBackend::shownLayerArea() const {

@@ -1,6 +1,7 @@
 // The desktop's drawing backend: OpenGL 3.3 core. Each frame is drawn at the screen's size, straight into the
 // window when it is shown, else off screen (screenshots, hidden windows):
-//   beginFrame   the frame picture is cleared to black;
+//   beginFrame   the frame picture is to be cleared to black (before the first camera draws into it); when the
+//                canvases hide the whole screen with an opaque item the frame's cameras are not drawn at all;
 //   drawCamera   a camera drawn by the frame goes straight into the picture (or, at a resolution scale below 1,
 //                into a smaller picture stretched over it before the interface), its effects applied at once; a camera
 //                drawn on demand (the HUD camera the rifle renders from its GUI pass, after the scope) goes to a
@@ -80,6 +81,9 @@ public:
 private:
     glm::vec4 shownLayerArea() const;
     class Timing;
+    void clearScene();
+    const DrawList& frameOverlays();
+    bool interfaceHidesScreen(const DrawList& overlays);
     void drawInterface();
     void keepFrame();
     void clearWhole(const GlTarget& target);
@@ -110,6 +114,10 @@ private:
     DrawList counter_;
     FrameInfo info_;
     bool layerUsed_ = false;
+    bool sceneCleared_ = false; // the frame (or the small picture) has been cleared this frame
+    bool interfaceHid_ = false; // the last frame's overlay canvases hid the whole screen: worth looking again
+    bool hiddenFrame_ = false;  // ... and this frame's do too, so the scheduled cameras are not drawn
+    DrawList overlaysNow_;
     glm::vec4 layerDirty_{0.0f};   // the part of the layer drawn into since it was last cleared
     // This frame's on-demand cameras: the part each may cover, and the query telling whether it showed anything
     // there (0: it cleared colour or worked on its picture, so it did).

@@ -12,6 +12,7 @@
 #include "app/gl/GlSightDisc.h"
 #include "app/gl/GlTarget.h"
 #include "app/gl/GlTextureCache.h"
+#include "app/gl/GlViewCull.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderBackend.h"
@@ -42,6 +43,10 @@ glm::vec4 inSight(const CameraDraw& draw, const glm::vec4& area) {
     return draw.shownRect ? GlLayerArea::overlap(area, *draw.shownRect) : area;
 }
 
+int lightCount(const CameraDraw& draw) {
+    return static_cast<int>(std::min<std::size_t>(draw.lights.size(), shaders::maxLights));
+}
+
 // Clip space narrowed to `area` of `viewport`: whatever projects outside the area falls outside -w .. w.
 glm::mat4 narrowedTo(const glm::vec4& viewport, const glm::vec4& area) {
     const glm::vec2 size(viewport.z, viewport.w);
@@ -62,18 +67,33 @@ GlSceneDrawer::GlSceneDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlPa
       besideSight_("beside the sight", shaders::discVertex, shaders::depthFragment) {
     glGenVertexArrays(1, &cover_);
     glGenSamplers(1, &materialSampler_);
-    glSamplerParameteri(materialSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One mip level a pixel, filtered within it: blending two levels costs a software rasterizer a second tap
+    // for a difference the game's soft textures do not show.
+    glSamplerParameteri(materialSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(materialSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    // Every kind of surface is built now: built the first time a mission showed it, it stalled that frame.
-    for (unsigned bits = 0; bits < variantCount; ++bits)
-        if (!(bits & Unlit) || !(bits & (Shadows | Fog))) build(bits); // unlit surfaces take no shadows or fog
+    // Every kind of surface is built now for the numbers of lights the scenes have (one sun, or none in the
+    // menus): built the first time a mission showed it, it stalled that frame. Other numbers are built when
+    // first drawn.
+    for (const int lights : {0, 1})
+        for (unsigned bits = 0; bits < kindCount; ++bits)
+            if (worthBuilding(bits, lights)) build(bits, lights);
 }
 
-void GlSceneDrawer::build(unsigned bits) {
-    MeshVariant& v = variants_[bits];
-    std::string defines;
+std::size_t GlSceneDrawer::slot(unsigned bits, int lights) {
+    return static_cast<std::size_t>(lights) * kindCount + bits;
+}
+
+// Unlit surfaces take no lights, shadows or fog, and there are no shadows without a light to cast them.
+bool GlSceneDrawer::worthBuilding(unsigned bits, int lights) {
+    if (bits & Unlit) return lights == 0 && !(bits & (Shadows | Fog));
+    return lights > 0 || !(bits & Shadows);
+}
+
+void GlSceneDrawer::build(unsigned bits, int lights) {
+    MeshVariant& v = variants_[slot(bits, lights)];
+    std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
     if (bits & Textured) defines += "#define TEXTURED\n";
     if (bits & Unlit) defines += "#define UNLIT\n";
     if (bits & Shadows) defines += "#define SHADOWS\n";
@@ -85,7 +105,9 @@ void GlSceneDrawer::build(unsigned bits) {
 }
 
 GlProgram& GlSceneDrawer::variant(unsigned bits) {
-    MeshVariant& v = variants_[bits];
+    const int lights = (bits & Unlit) ? 0 : lightCount(*current_);
+    MeshVariant& v = variants_[slot(bits, lights)];
+    if (!v.program) build(bits, lights);
     v.program->use();
     if (v.cameraDraw != cameraDraws_) {
         v.cameraDraw = cameraDraws_;
@@ -129,7 +151,10 @@ void GlSceneDrawer::copyKept(const CameraDraw& draw, const GlTarget& target) {
 }
 
 void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const glm::vec4& area) {
-    shadowsReady_ = prepareShadows(draw);
+    sortItems(draw);
+    // With nothing in view the shadows could fall on nothing; while anything is, every caster still counts.
+    const bool anythingInView = !order_.opaque().empty() || !order_.seeThrough().empty();
+    shadowsReady_ = anythingInView && prepareShadows(draw);
     const auto timing = times_.measure(GlPass::Scene);
     current_ = &draw;
     ++cameraDraws_;
@@ -138,7 +163,6 @@ void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const
     clear(draw);
     if (draw.shownDisc) fillBesideTheSight(draw);
     if (samplesQuery_) glBeginQuery(GL_ANY_SAMPLES_PASSED, samplesQuery_);
-    sortItems(draw);
     drawItems(order_.opaque());
     if (draw.clearFlags == CameraClearFlags::Skybox) drawSky(draw);
     drawItems(order_.seeThrough());
@@ -146,17 +170,14 @@ void GlSceneDrawer::render(const CameraDraw& draw, const GlTarget& target, const
     current_ = nullptr;
 }
 
-// The meshes in drawing order (GlDrawOrder). Meshes wholly beside the part in sight are left out; they were still
-// there for the shadows.
+// The meshes in drawing order (GlDrawOrder), without those out of view or wholly beside the part in sight;
+// they are still there for the shadows.
 void GlSceneDrawer::sortItems(const CameraDraw& draw) {
     order_.clear();
     const bool narrowed = draw.shownRect && *draw.shownRect != draw.pixelRect;
-    const glm::mat4 inSight = narrowed ? narrowedTo(draw.pixelRect, *draw.shownRect) * draw.projection * draw.view
-                                       : glm::mat4(1.0f);
-    for (const DrawItem& item : draw.items) {
-        if (narrowed && item.mesh->bounds.outsideClip(inSight * item.model)) continue;
-        order_.add(item, draw.position);
-    }
+    const GlViewCull cull(draw, narrowed ? narrowedTo(draw.pixelRect, *draw.shownRect) : glm::mat4(1.0f));
+    for (const DrawItem& item : draw.items)
+        if (!cull.outside(item)) order_.add(item, draw.position);
     order_.finish();
 }
 
@@ -221,8 +242,7 @@ void GlSceneDrawer::setFrameUniforms(GlProgram& program) {
     program.set("uViewProjection", draw.projection * draw.view);
     program.set("uCameraPosition", draw.position);
     program.set("uAmbient", glm::vec3(draw.environment.ambientLight));
-    const int count = static_cast<int>(std::min<std::size_t>(draw.lights.size(), shaders::maxLights));
-    program.set("uLightCount", count);
+    const int count = lightCount(draw);
     for (int i = 0; i < count; ++i) {
         const LightItem& light = draw.lights[static_cast<std::size_t>(i)];
         const std::string index = std::to_string(i);

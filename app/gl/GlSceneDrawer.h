@@ -20,6 +20,7 @@
 #include "app/gl/GlKeptView.h"
 #include "app/gl/GlPassTimes.h"
 #include "app/gl/GlProgram.h"
+#include "app/gl/GlShaders.h"
 #include "app/gl/GlShadowMap.h"
 #include "app/gl/GlTarget.h"
 
@@ -56,15 +57,17 @@ private:
     void drawSky(const CameraDraw& draw);
     bool prepareShadows(const CameraDraw& draw);
     void sortItems(const CameraDraw& draw);
-    // The mesh program for one kind of surface.
+    // The mesh program for one kind of surface under one number of lights.
     struct MeshVariant {
         std::unique_ptr<GlProgram> program;
         std::uint64_t cameraDraw = 0; // the camera draw its frame uniforms were last set for
     };
     enum VariantBit : unsigned { Textured = 1, Unlit = 2, Shadows = 4, Fog = 8 };
-    static constexpr std::size_t variantCount = 16;
+    static constexpr std::size_t kindCount = 16;
 
-    void build(unsigned bits);
+    static std::size_t slot(unsigned bits, int lights);
+    static bool worthBuilding(unsigned bits, int lights);
+    void build(unsigned bits, int lights);
     GlProgram& variant(unsigned bits);
     void setFrameUniforms(GlProgram& program);
     void drawItems(const std::vector<const DrawItem*>& items);
@@ -73,7 +76,7 @@ private:
     GlTextureCache& textures_;
     GlPassTimes& times_;
     GLuint samplesQuery_ = 0;
-    std::array<MeshVariant, variantCount> variants_;
+    std::array<MeshVariant, kindCount * (shaders::maxLights + 1)> variants_;
     GlProgram sky_;
     GlProgram besideSight_;
     // The cameras drawn on demand (the HUD over the scope) keep shadows of their own, so the two views do not

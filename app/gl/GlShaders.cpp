@@ -12,16 +12,23 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec2 uTiling;
-out float vDistance;
+uniform float uFogStart;
+uniform float uFogEnd;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vLight;
+#ifdef FOG
+out float vClear;
+#endif
 // What is linear across a triangle is worked out here, once a corner rather than once a pixel: the texture's
-// tiling, the point in the shadow picture (the sun's projection is orthographic, so w stays 1) and the distance
-// the fog grows with.
+// tiling, the point in the shadow picture (the sun's projection is orthographic, so w stays 1) and the share
+// of the surface's own colour the fog leaves (the ground's cells are small beside the fog's depth, so the
+// bend where the fog starts or ends is not lost between two corners).
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vDistance = length(world.xyz - uCameraPosition);
+#ifdef FOG
+    vClear = clamp((uFogEnd - length(world.xyz - uCameraPosition)) / (uFogEnd - uFogStart), 0.0, 1.0);
+#endif
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uTiling;
     vLight = (uLightViewProjection * world).xyz * 0.5 + 0.5;
@@ -29,33 +36,33 @@ void main() {
 }
 )";
 
-// Built per kind of surface: TEXTURED, UNLIT, SHADOWS (the first light's shadow map is read) and FOG, so no pixel
-// pays for what its surface does not use.
+// Built per kind of surface: TEXTURED, UNLIT, SHADOWS (the first light's shadow map is read) and FOG, and per
+// number of LIGHTS, so no pixel pays for what its surface does not use and the lights' loop is unrolled.
 const std::string_view meshFragment = R"(#version 330 core
-in float vDistance;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vLight;
+#ifdef FOG
+in float vClear;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
-uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
 out vec4 fragColor;
 
 #ifdef SHADOWS
 // Share of the first light that reaches this point: one filtered tap of the shadow map, which blends the
-// 2 x 2 texels around it.
+// 2 x 2 texels around it. Taken everywhere, with no branch: beside the map its border (depth 1) leaves the
+// point lit, and so does lying beyond the light's far plane.
 float sunlit(float facing) {
-    if (vLight.z >= 1.0 || any(lessThan(vLight.xy, vec2(0.0))) || any(greaterThan(vLight.xy, vec2(1.0)))) return 1.0;
     float bias = mix(0.0025, 0.0006, min(facing, 1.0));
-    return texture(uShadowMap, vec3(vLight.xy, vLight.z - bias));
+    float shade = texture(uShadowMap, vec3(vLight.xy, min(vLight.z - bias, 1.0)));
+    return max(shade, step(1.0, vLight.z));
 }
 #endif
 
@@ -67,19 +74,18 @@ void main() {
 #ifdef UNLIT
     fragColor = base;
 #else
-    vec3 normal = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 normal = normalize(vNormal); // back faces are culled, so the normal needs no turning
     vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 toLight = -uLightDirection[i];
-        float facing = max(dot(normal, toLight), 0.0);
+    for (int i = 0; i < LIGHTS; ++i) {
+        float facing = max(dot(normal, -uLightDirection[i]), 0.0);
 #ifdef SHADOWS
-        if (i == 0 && facing > 0.0) facing *= sunlit(facing);
+        if (i == 0) facing *= sunlit(facing);
 #endif
         light += uLightColor[i] * facing;
     }
     vec3 color = base.rgb * light + uEmission;
 #ifdef FOG
-    color = mix(uFogColor, color, clamp((uFogEnd - vDistance) / (uFogEnd - uFogStart), 0.0, 1.0));
+    color = mix(uFogColor, color, vClear);
 #endif
     fragColor = vec4(color, base.a);
 #endif

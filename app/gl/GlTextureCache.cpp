@@ -26,7 +26,6 @@ void GlTextureCache::upload(const Texture2D& texture, Entry& entry) {
     entry.height = texture.height();
     entry.revision = texture.revision();
     entry.tiles = GlClearTiles::of(texture);
-    entry.anyClear = entry.tiles.any();
     ++uploads_;
 }
 
@@ -71,11 +70,11 @@ std::optional<glm::vec2> GlTextureCache::size(std::string_view name) {
     return glm::vec2(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
 }
 
-const GlClearTiles* GlTextureCache::clearTiles(std::string_view name) {
+const GlClearTiles* GlTextureCache::seeThrough(std::string_view name) {
     const std::shared_ptr<Texture2D> texture = lookUp(name);
     if (!texture) return nullptr;
     const auto found = entries_.find(texture.get());
-    if (found == entries_.end() || found->second.revision != texture->revision() || !found->second.anyClear)
+    if (found == entries_.end() || found->second.revision != texture->revision())
         return nullptr;
     return &found->second.tiles;
 }

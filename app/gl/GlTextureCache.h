@@ -32,8 +32,8 @@ public:
     GLuint named(std::string_view name, std::string_view user);
     // Pixel size of a named texture, for the UI's layout.
     std::optional<glm::vec2> size(std::string_view name);
-    // The see-through tiles of a named texture drawn before; null when it has none.
-    const GlClearTiles* clearTiles(std::string_view name);
+    // How see-through a named texture drawn before is (whole, and tile by tile when big); null before it is.
+    const GlClearTiles* seeThrough(std::string_view name);
     void collect();
     std::size_t uploads() const { return uploads_; }
 
@@ -45,7 +45,6 @@ private:
         int width = 0;
         int height = 0;
         GlClearTiles tiles;
-        bool anyClear = false;
     };
     std::shared_ptr<Texture2D> lookUp(std::string_view name);
     void upload(const Texture2D& texture, Entry& entry);

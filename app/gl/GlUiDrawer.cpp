@@ -50,12 +50,49 @@ GlUiDrawer::~GlUiDrawer() {
 }
 
 void GlUiDrawer::draw(const DrawList& list, int width, int height) {
-    if (list.empty()) return;
+    const DrawList* one[] = {&list};
+    draw(one, width, height);
+}
+
+void GlUiDrawer::draw(std::span<const DrawList* const> lists, int width, int height,
+                      const std::function<void(std::size_t)>& between) {
+    geometry_.clear();
+    pieces_.clear();
+    hidden_ = 0;
+    glActiveTexture(GL_TEXTURE0); // pictures seen for the first time are uploaded on the way
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        for (const DrawCommand& command : *lists[i])
+            if (command.color.a > 0.0f) collect(command, i);
+    if (shortcuts_) hideCovered();
+    std::size_t list = 0;
+    bool prepared = false;
+    const auto passListsBefore = [&](std::size_t next) {
+        for (; list < next; ++list) {
+            flush();
+            if (!between) continue;
+            between(list);
+            prepared = false;
+        }
+    };
+    for (const Piece& piece : pieces_) {
+        passListsBefore(piece.list);
+        if (piece.hidden) continue;
+        if (!prepared) prepare(width, height);
+        prepared = true;
+        emit(piece);
+    }
+    passListsBefore(lists.empty() ? 0 : lists.size() - 1);
+    flush();
+    if (prepared) glDisable(GL_BLEND);
+}
+
+void GlUiDrawer::prepare(int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    blending_ = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (GlProgram* p : programs_) {
         p->use();
@@ -64,41 +101,109 @@ void GlUiDrawer::draw(const DrawList& list, int width, int height) {
     glBindVertexArray(array_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawCommand& command : list) {
-        if (command.color.a <= 0.0f) continue;
-        if (command.kind == DrawCommand::Kind::Text) addText(command);
-        else addQuad(command);
+}
+
+// A picture counts once it has been loaded (its texels are looked at then).
+bool GlUiDrawer::opaque(const DrawCommand& quad, const GlClearTiles* seeThrough) const {
+    return shortcuts_ && quad.color.a >= 1.0f && (quad.texture.empty() || (seeThrough && seeThrough->opaque));
+}
+
+bool GlUiDrawer::hides(const DrawList& list, const Rect& box) {
+    for (const DrawCommand& c : list) {
+        if (c.kind != DrawCommand::Kind::Quad || c.color.a < 1.0f) continue;
+        const float x0 = std::min(c.rect.x, c.rect.x + c.rect.width), x1 = std::max(c.rect.x, c.rect.x + c.rect.width);
+        const float y0 = std::min(c.rect.y, c.rect.y + c.rect.height), y1 = std::max(c.rect.y, c.rect.y + c.rect.height);
+        if (x0 > box.x || y0 > box.y || x1 < box.x + box.width || y1 < box.y + box.height) continue;
+        if (!c.texture.empty() && !textures_.named(c.texture, c.source)) continue;
+        if (opaque(c, c.texture.empty() ? nullptr : textures_.seeThrough(c.texture))) return true;
     }
-    flush();
-    glDisable(GL_BLEND);
+    return false;
+}
+
+void GlUiDrawer::collect(const DrawCommand& command, std::size_t list) {
+    if (command.kind == DrawCommand::Kind::Text) addText(command, list);
+    else addQuad(command, list);
+}
+
+// An item wholly inside an opaque quad drawn after it shows nothing: each pixel centre of its triangles is one of
+// the quad's, which writes it without looking at what was there.
+void GlUiDrawer::hideCovered() {
+    std::vector<glm::vec4> covers;
+    for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
+        Piece& p = *it;
+        const auto holds = [&p](const glm::vec4& c) {
+            return p.box.x >= c.x && p.box.y >= c.y && p.box.z <= c.z && p.box.w <= c.w;
+        };
+        if (std::any_of(covers.begin(), covers.end(), holds)) {
+            p.hidden = true;
+            ++hidden_;
+        } else if (p.covers) {
+            covers.push_back(p.box);
+        }
+    }
 }
 
 void GlUiDrawer::corner(float x, float y, float u, float v, const glm::vec4& color) {
-    vertices_.insert(vertices_.end(), {x, y, u, v, color.r, color.g, color.b, color.a});
+    geometry_.insert(geometry_.end(), {x, y, u, v, color.r, color.g, color.b, color.a});
 }
 
-void GlUiDrawer::switchTo(Mode mode, GLuint texture, GLuint sampler) {
-    if (mode == mode_ && texture == texture_ && sampler == currentSampler_) return;
-    flush();
-    mode_ = mode;
-    texture_ = texture;
-    currentSampler_ = sampler;
+void GlUiDrawer::open(const Piece& kind) {
+    pieces_.emplace_back(kind).first = geometry_.size();
+}
+
+// Below this many pixels an opaque piece is blended like its neighbours rather than cutting their batch in two:
+// blending a small quad costs less than a draw of its own.
+constexpr float unblendedArea = 64.0f * 64.0f;
+
+// Ends the piece opened last: its box from its corners; a piece with no triangles is dropped.
+void GlUiDrawer::close() {
+    Piece& p = pieces_.back();
+    p.end = geometry_.size();
+    if (p.end == p.first) {
+        pieces_.pop_back();
+        return;
+    }
+    p.box = {geometry_[p.first], geometry_[p.first + 1], geometry_[p.first], geometry_[p.first + 1]};
+    for (std::size_t at = p.first; at < p.end; at += 8) {
+        p.box.x = std::min(p.box.x, geometry_[at]);
+        p.box.y = std::min(p.box.y, geometry_[at + 1]);
+        p.box.z = std::max(p.box.z, geometry_[at]);
+        p.box.w = std::max(p.box.w, geometry_[at + 1]);
+    }
+    if ((p.box.z - p.box.x) * (p.box.w - p.box.y) < unblendedArea) p.blend = true;
+}
+
+void GlUiDrawer::emit(const Piece& piece) {
+    const Piece& b = batchKind_;
+    if (batch_.empty() || piece.mode != b.mode || piece.texture != b.texture || piece.sampler != b.sampler ||
+        piece.blend != b.blend) {
+        flush();
+        batchKind_ = piece;
+    }
+    batch_.insert(batch_.end(), geometry_.begin() + static_cast<std::ptrdiff_t>(piece.first),
+                  geometry_.begin() + static_cast<std::ptrdiff_t>(piece.end));
 }
 
 void GlUiDrawer::flush() {
-    if (vertices_.empty()) return;
-    if (mode_ == Mode::Text) {
+    if (batch_.empty()) return;
+    const Piece& b = batchKind_;
+    if (b.blend != blending_) {
+        if (b.blend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        blending_ = b.blend;
+    }
+    if (b.mode == Mode::Text) {
         atlas_.bind();
         glBindSampler(0, 0);
     } else {
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glBindSampler(0, currentSampler_);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glBindSampler(0, b.sampler);
     }
-    program(mode_).use();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+    program(b.mode).use();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
-    vertices_.clear();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / 8));
+    batch_.clear();
 }
 
 // Two triangles between the top-left and bottom-right corners, with their texture coordinates.
@@ -112,31 +217,54 @@ void GlUiDrawer::quad(float x0, float y0, float x1, float y1, float u0, float v0
     corner(x0, y1, u0, v1, color);
 }
 
-void GlUiDrawer::addQuad(const DrawCommand& command) {
-    GLuint texture = 0;
+void GlUiDrawer::addQuad(const DrawCommand& command, std::size_t list) {
+    Piece kind;
+    kind.list = list;
+    const GlClearTiles* seeThrough = nullptr;
     if (!command.texture.empty()) {
-        texture = textures_.named(command.texture, command.source);
-        if (!texture) return;
+        kind.texture = textures_.named(command.texture, command.source);
+        if (!kind.texture) return;
+        kind.mode = Mode::Textured;
+        kind.sampler = samplerFor(command);
+        seeThrough = textures_.seeThrough(command.texture);
     }
-    const Rect& r = command.rect;
-    const GLuint sampler = texture ? samplerFor(command) : 0;
-    switchTo(texture ? Mode::Textured : Mode::Plain, texture, sampler);
+    const bool full = shortcuts_ && command.color.a >= 1.0f;
+    const bool opaque = this->opaque(command, seeThrough);
     // The draw list's uv has its origin top left; textures keep their bottom row first.
     const Rect& uv = command.uv;
     const bool whole = uv.x == 0.0f && uv.y == 0.0f && uv.width == 1.0f && uv.height == 1.0f;
-    if (texture && sampler == exactSampler_ && whole) {
-        if (const GlClearTiles* tiles = textures_.clearTiles(command.texture)) {
-            addTiledQuad(command, *tiles);
-            return;
+    if (!opaque && kind.texture && kind.sampler == exactSampler_ && whole && seeThrough &&
+        (seeThrough->any() || (full && seeThrough->anySolid()))) {
+        if (full) {
+            kind.blend = false;
+            open(kind);
+            addTiledQuad(command, *seeThrough, true);
+            close();
+            kind.blend = true;
         }
+        open(kind);
+        addTiledQuad(command, *seeThrough, false);
+        close();
+        return;
     }
-    quad(r.x, r.y, r.x + r.width, r.y + r.height, uv.x, 1.0f - uv.y, uv.x + uv.width,
-         1.0f - (uv.y + uv.height), command.color);
+    kind.blend = !opaque;
+    kind.covers = opaque;
+    open(kind);
+    const Rect& r = command.rect;
+    quad(r.x, r.y, r.x + r.width, r.y + r.height, uv.x, 1.0f - uv.y, uv.x + uv.width, 1.0f - (uv.y + uv.height),
+         command.color);
+    close();
 }
 
-// Row by row, the runs of tiles with something to show; the see-through tiles between them are not drawn at all.
-void GlUiDrawer::addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles) {
+// Row by row, the runs of tiles of one part: the opaque tiles (`solidPart`, drawn at full opacity), or the rest
+// but the see-through tiles, which are not drawn at all.
+void GlUiDrawer::addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles, bool solidPart) {
     const Rect& r = command.rect;
+    const bool full = shortcuts_ && command.color.a >= 1.0f;
+    const auto inPart = [&](int column, int row) {
+        if (tiles.isClear(column, row)) return false;
+        return (full && tiles.isSolid(column, row)) == solidPart;
+    };
     const float tileU = static_cast<float>(GlClearTiles::tile) / static_cast<float>(tiles.width);
     const float tileV = static_cast<float>(GlClearTiles::tile) / static_cast<float>(tiles.height);
     const auto x = [&](float u) { return r.x + std::min(u, 1.0f) * r.width; };
@@ -144,12 +272,12 @@ void GlUiDrawer::addTiledQuad(const DrawCommand& command, const GlClearTiles& ti
     for (int row = 0; row < tiles.rows; ++row) {
         const float v0 = static_cast<float>(row) * tileV, v1 = std::min(1.0f, v0 + tileV);
         for (int column = 0; column < tiles.columns;) {
-            if (tiles.isClear(column, row)) {
+            if (!inPart(column, row)) {
                 ++column;
                 continue;
             }
             const int first = column;
-            while (column < tiles.columns && !tiles.isClear(column, row)) ++column;
+            while (column < tiles.columns && inPart(column, row)) ++column;
             const float u0 = static_cast<float>(first) * tileU;
             const float u1 = column == tiles.columns ? 1.0f : static_cast<float>(column) * tileU;
             quad(x(u0), y(v1), x(u1), y(v0), u0, v1, u1, v0, command.color);
@@ -167,11 +295,14 @@ GLuint GlUiDrawer::samplerFor(const DrawCommand& command) {
     return shrunk ? sampler_ : exactSampler_;
 }
 
-void GlUiDrawer::addText(const DrawCommand& command) {
+void GlUiDrawer::addText(const DrawCommand& command, std::size_t list) {
     const TrueTypeFont& font = atlas_.font();
     const float size = command.fontSize;
     if (size <= 0.0f) return;
-    switchTo(Mode::Text, 0);
+    Piece kind;
+    kind.mode = Mode::Text;
+    kind.list = list;
+    open(kind);
     const float scale = size / GlFontAtlas::glyphSize;
     const float baseline = command.rect.y + (command.rect.height - font.lineHeight(size)) * 0.5f + font.ascent(size);
     float pen = command.rect.x;
@@ -188,6 +319,7 @@ void GlUiDrawer::addText(const DrawCommand& command) {
         pen += font.advance(0, c, size);
         previous = c;
     }
+    close();
 }
 
 } // namespace vellorin

@@ -1,12 +1,17 @@
 // Draws the UI's draw lists over the picture in their order: plain and textured quads and lines of text, each
-// blended by its colour's opacity, in pixels with the origin top left. Consecutive commands that share a texture go
-// to the GPU together.
+// blended by its colour's opacity, in pixels with the origin top left. What is certainly opaque (a plain quad or a
+// wholly opaque picture at full opacity, the opaque tiles of a big picture) is written without blending, which
+// gives the same pixels for less work, and an item wholly inside an opaque quad drawn after it is left out.
+// Consecutive items that share a texture and a blending go to the GPU together.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/vec4.hpp>
 
 #include "app/gl/GlFontAtlas.h"
 #include "app/gl/GlProgram.h"
@@ -24,19 +29,51 @@ public:
     GlUiDrawer(const GlUiDrawer&) = delete;
     GlUiDrawer& operator=(const GlUiDrawer&) = delete;
 
-    // Into the bound framebuffer, which is `width` x `height` pixels.
+    // Into the bound framebuffer, which is `width` x `height` pixels: the lists one after the other, as one
+    // picture, so an opaque item of a later list hides what is under it in an earlier one. `between(i)` runs after
+    // list i is drawn, for what goes over it and under the next (it may change any GL state).
+    void draw(std::span<const DrawList* const> lists, int width, int height,
+              const std::function<void(std::size_t)>& between = {});
     void draw(const DrawList& list, int width, int height);
+
+    // True when an item of `list` certainly hides all of `box` (pixels, origin top left): a plain quad or a wholly
+    // opaque picture at full opacity around it.
+    bool hides(const DrawList& list, const Rect& box);
+
+    // Off: every item is drawn, blended, as the picture is defined (benchmarks and tests compare the two).
+    void setShortcuts(bool on) { shortcuts_ = on; }
+    // Items the last draw left out because an opaque one drawn after them hid them wholly.
+    std::size_t lastHidden() const { return hidden_; }
 
 private:
     enum class Mode { Plain = 0, Textured = 1, Text = 2 };
 
-    void addQuad(const DrawCommand& command);
-    void addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles);
-    void addText(const DrawCommand& command);
+    // One item's triangles, or the opaque or the see-through part of a big picture's.
+    struct Piece {
+        Mode mode = Mode::Plain;
+        GLuint texture = 0;
+        GLuint sampler = 0;
+        bool blend = true;
+        bool covers = false; // a single opaque quad, hiding whatever it lies over
+        bool hidden = false;
+        std::size_t list = 0;
+        std::size_t first = 0, end = 0; // its floats in geometry_
+        glm::vec4 box{0.0f};             // x0, y0, x1, y1 of its corners
+    };
+
+    bool opaque(const DrawCommand& quad, const GlClearTiles* seeThrough) const;
+    void collect(const DrawCommand& command, std::size_t list);
+    void addQuad(const DrawCommand& command, std::size_t list);
+    void addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles, bool solidPart);
+    void addText(const DrawCommand& command, std::size_t list);
+    void hideCovered();
+    void prepare(int width, int height);
+    void emit(const Piece& piece);
     GLuint samplerFor(const DrawCommand& command);
     void corner(float x, float y, float u, float v, const glm::vec4& color);
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const glm::vec4& color);
-    void switchTo(Mode mode, GLuint texture, GLuint sampler = 0);
+    void open(const Piece& kind);
+    void close();
     void flush();
 
     GlTextureCache& textures_;
@@ -49,10 +86,13 @@ private:
     GLuint buffer_ = 0;
     GLuint sampler_ = 0;      // for pictures drawn at less than half their size
     GLuint exactSampler_ = 0; // for pictures drawn near their size or larger: no mip levels to blend
-    std::vector<float> vertices_;
-    Mode mode_ = Mode::Plain;
-    GLuint texture_ = 0;
-    GLuint currentSampler_ = 0;
+    bool shortcuts_ = true;
+    std::vector<float> geometry_; // this draw's pieces, one after the other
+    std::vector<Piece> pieces_;
+    std::vector<float> batch_;    // pieces going to the GPU together
+    Piece batchKind_;
+    bool blending_ = false;
+    std::size_t hidden_ = 0;
 };
 
 } // namespace vellorin

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Transform.h"
@@ -77,6 +79,17 @@ float Terrain::heightSample(int column, int row) const {
     column = std::clamp(column, 0, side_ - 1);
     row = std::clamp(row, 0, side_ - 1);
     return grid_[static_cast<std::size_t>(row * side_ + column)];
+}
+
+glm::ivec4 Terrain::samplesUnder(const glm::vec2& from, const glm::vec2& to) const {
+    if (side_ < 2) return {0, 0, 0, 0};
+    const glm::vec3 origin = transform().position();
+    const float cells = static_cast<float>(side_ - 1);
+    const glm::vec2 a = glm::clamp((from - glm::vec2(origin.x, origin.z)) / glm::vec2(size.x, size.z) * cells, 0.0f, cells);
+    const glm::vec2 b = glm::clamp((to - glm::vec2(origin.x, origin.z)) / glm::vec2(size.x, size.z) * cells, 0.0f, cells);
+    const glm::ivec2 first = glm::min(glm::ivec2(glm::floor(glm::min(a, b))), glm::ivec2(side_ - 2));
+    const glm::ivec2 last = glm::max(glm::ivec2(glm::ceil(glm::max(a, b))), first + 1);
+    return {first.x, first.y, last.x, last.y};
 }
 
 float Terrain::sampleHeight(float x, float z) const {

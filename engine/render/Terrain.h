@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/base/Component.h"
 #include "engine/base/TypeRegistry.h"
@@ -34,6 +36,9 @@ public:
     void rebuild();
     // World height of the ground under world point (x, z); the edge height outside the grid.
     float sampleHeight(float x, float z) const;
+    // The grid samples at the corners of the cells the world rectangle `from` .. `to` (x, z) touches: first
+    // column, first row, last column, last row (the grid's edge cells outside it).
+    glm::ivec4 samplesUnder(const glm::vec2& from, const glm::vec2& to) const;
     // The 0..1 sample at grid column (x) and row (z), clamped onto the grid.
     float heightSample(int column, int row) const;
     int samplesPerSide() const { return side_; }

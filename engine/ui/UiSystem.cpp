@@ -187,12 +187,14 @@ void UiSystem::deliverPointerEvents(World&) {
 }
 
 
-void UiSystem::render(World&) {
-    canvasList_.clear(); // keeps its storage from frame to frame
+void UiSystem::layoutOverlaysInto(DrawList& out) const {
+    out.clear(); // keeps its storage from frame to frame
     std::vector<Canvas*> overlays = drawnCanvases();
     std::erase_if(overlays, [](const Canvas* c) { return static_cast<bool>(c->worldCamera); });
-    layoutInto(canvasList_, overlays);
+    layoutInto(out, overlays);
 }
+
+void UiSystem::render(World&) { layoutOverlaysInto(canvasList_); }
 
 bool UiSystem::runGuiPasses(World&) {
     gui_->runPasses();

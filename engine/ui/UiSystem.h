@@ -48,6 +48,8 @@ public:
     DrawList frameDrawList() const;
     // Lays the canvases out now, as they stand.
     DrawList layoutCanvasesNow() const;
+    // Lays out now what canvasDrawList will hold this frame (the canvases of no camera), into `out`.
+    void layoutOverlaysInto(DrawList& out) const;
 
     // An element's rectangle in pixels, origin top left; none when it is inactive or in no canvas.
     std::optional<Rect> guiRect(const GameObject& object) const;

@@ -132,7 +132,7 @@ TEST_F(MissionPathMoverTest, ATankWithoutATurretIsToldOnceAndStillStops) {
     EXPECT_EQ(lines, 1);
 }
 
-struct PathSpinCase {
+struct WheelSpinCase {
     const char* carrier;
     bool thirdPointFlag;
     int point;
@@ -140,10 +140,10 @@ struct PathSpinCase {
     glm::vec3 axis;     // in the wheel's own frame
 };
 
-class SpinTest : public MissionPathMoverTest, public ::testing::WithParamInterface<PathSpinCase> {};
+class SpinTest : public MissionPathMoverTest, public ::testing::WithParamInterface<WheelSpinCase> {};
 
 TEST_P(SpinTest, TurnsPerFrameAboutItsOwnAxis) {
-    const PathSpinCase& c = GetParam();
+    const WheelSpinCase& c = GetParam();
     GameObject& part = anyObject(std::string(c.carrier) == "Commanche" ? "Rotor" : "FR");
     part.transform().setLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
     MissionPathMover& mover = standAt(c.carrier, c.point);
@@ -160,13 +160,13 @@ TEST_P(SpinTest, TurnsPerFrameAboutItsOwnAxis) {
 
 INSTANTIATE_TEST_SUITE_P(
     WheelsAndRotor, SpinTest,
-    ::testing::Values(PathSpinCase{"military_jeep_yellow", true, 0, 100.0f, {1, 0, 0}},
-                      PathSpinCase{"military_jeep_yellow", true, 2, 100.0f, {1, 0, 0}},
-                      PathSpinCase{"military_jeep_yellow", true, 3, 50.0f, {1, 0, 0}},
-                      PathSpinCase{"military_jeep_yellow", false, 0, 50.0f, {1, 0, 0}},
-                      PathSpinCase{"Commanche", true, 1, 20.0f, {0, 1, 0}},
-                      PathSpinCase{"Commanche", true, 3, 0.0f, {0, 1, 0}},
-                      PathSpinCase{"Commanche", false, 0, 0.0f, {0, 1, 0}}));
+    ::testing::Values(WheelSpinCase{"military_jeep_yellow", true, 0, 100.0f, {1, 0, 0}},
+                      WheelSpinCase{"military_jeep_yellow", true, 2, 100.0f, {1, 0, 0}},
+                      WheelSpinCase{"military_jeep_yellow", true, 3, 50.0f, {1, 0, 0}},
+                      WheelSpinCase{"military_jeep_yellow", false, 0, 50.0f, {1, 0, 0}},
+                      WheelSpinCase{"Commanche", true, 1, 20.0f, {0, 1, 0}},
+                      WheelSpinCase{"Commanche", true, 3, 0.0f, {0, 1, 0}},
+                      WheelSpinCase{"Commanche", false, 0, 0.0f, {0, 1, 0}}));
 
 TEST_F(MissionPathMoverTest, AJeepMissingAWheelSpinsOnlyThroughItsOwnRule) {
     MissionPathMover& jeep = standAt("military_jeep_yellow", 0);

@@ -212,15 +212,15 @@ TEST_F(RocketTest, ATankRocketHomesOnAMovingPlayerAndEmptiesBothMeters) {
     EXPECT_TRUE(log.contains("i have hit player"));
 }
 
-struct SpinCase {
+struct SpinnerCase {
     const char* type;
     glm::vec3 degreesPerFrame;
 };
 
-class SpinnerTest : public VehiclesWorld, public ::testing::WithParamInterface<SpinCase> {};
+class SpinnerTest : public VehiclesWorld, public ::testing::WithParamInterface<SpinnerCase> {};
 
 TEST_P(SpinnerTest, TurnsAFixedAngleAboutItsOwnAxisEveryFrameWhateverTheFrameTime) {
-    const SpinCase c = GetParam();
+    const SpinnerCase c = GetParam();
     GameObject& parent = world.createObject("Body");
     parent.transform().setEulerAngles({0, 90, 0});
     GameObject& spinner = world.createObject("Spinner");
@@ -233,7 +233,7 @@ TEST_P(SpinnerTest, TurnsAFixedAngleAboutItsOwnAxisEveryFrameWhateverTheFrameTim
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, SpinnerTest,
-                         ::testing::Values(SpinCase{"TyreRotator", {50, 0, 0}}, SpinCase{"rotatebullet", {0, 0, 10}}),
+                         ::testing::Values(SpinnerCase{"TyreRotator", {50, 0, 0}}, SpinnerCase{"rotatebullet", {0, 0, 10}}),
                          [](const auto& test) { return std::string(test.param.type); });
 
 } // namespace

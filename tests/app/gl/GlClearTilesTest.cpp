@@ -1,5 +1,6 @@
 // Which tiles of a big picture the interface may leave out: only those with no visible texel in them or right
-// beside them, and none at all in small pictures.
+// beside them, and none at all in small pictures; which it may draw without blending: only those with no texel
+// short of opaque in them or beside them; and whether a picture is opaque through and through.
 #include <gtest/gtest.h>
 
 #include "app/gl/GlClearTiles.h"
@@ -46,6 +47,52 @@ TEST(GlClearTiles, AVisibleTexelKeepsItsTileAndTheNeighbourItTouches) {
     EXPECT_TRUE(tiles.isClear(2, 6));
     EXPECT_TRUE(tiles.isClear(4, 6));
     EXPECT_TRUE(tiles.isClear(3, 5));
+}
+
+// A picture is opaque only when every texel is: one clear texel or one at alpha 254 is enough to let light through.
+TEST(GlClearTiles, APictureIsOpaqueOnlyWhenEveryTexelIs) {
+    struct Case {
+        const char* name;
+        int width, height;
+        glm::ivec2 odd;      // the texel set apart, if any
+        std::uint8_t alpha;  // its alpha
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"opaque", 8, 8, {-1, -1}, 255, true},
+        {"opaque, one texel", 1, 1, {-1, -1}, 255, true},
+        {"one clear texel", 8, 8, {5, 2}, 0, false},
+        {"alpha 254 in a corner", 8, 8, {7, 7}, 254, false},
+        {"alpha 254 first", 16, 4, {0, 0}, 254, false},
+        {"big and opaque", 300, 260, {-1, -1}, 255, true},
+        {"big, one texel at 254", 300, 260, {299, 259}, 254, false},
+    };
+    for (const Case& c : cases) {
+        Texture2D picture(c.width, c.height, {10, 20, 30, 255});
+        picture.setPixel(c.odd.x, c.odd.y, {10, 20, 30, c.alpha});
+        EXPECT_EQ(GlClearTiles::of(picture).opaque, c.opaque) << c.name;
+    }
+}
+
+// A texel short of opaque spoils its tile and the neighbour it is filtered into for drawing without blending;
+// tiles that are clear are not solid.
+TEST(GlClearTiles, ATexelShortOfOpaqueSpoilsItsTileAndTheNeighbourItTouches) {
+    Texture2D picture(256, 256, {1, 2, 3, 255});
+    picture.setPixel(32, 70, {1, 2, 3, 254}); // left edge of column 1, row 2
+    for (int y = 200; y < 256; ++y)
+        for (int x = 200; x < 256; ++x) picture.setPixel(x, y, clearTexel);
+    const GlClearTiles tiles = GlClearTiles::of(picture);
+    EXPECT_FALSE(tiles.opaque);
+    EXPECT_FALSE(tiles.isSolid(1, 2));
+    EXPECT_FALSE(tiles.isSolid(0, 2));
+    EXPECT_TRUE(tiles.isSolid(2, 2));
+    EXPECT_TRUE(tiles.isSolid(1, 1));
+    EXPECT_TRUE(tiles.isSolid(1, 3));
+    EXPECT_TRUE(tiles.isClear(7, 7));
+    EXPECT_FALSE(tiles.isSolid(7, 7));
+    EXPECT_FALSE(tiles.isSolid(6, 6)) << "beside the clear corner";
+    EXPECT_TRUE(tiles.anySolid());
+    EXPECT_FALSE(GlClearTiles::of(Texture2D(256, 256, clearTexel)).anySolid());
 }
 
 } // namespace

@@ -30,7 +30,7 @@
 #include "tests/app/PrivateDisplay.h"
 #include "tests/app/gl/ForwardCamera.h"
 
-namespace vellorin {
+namespace vellorin::round_sight_test {
 namespace {
 
 constexpr int width = 1280, height = 720;
@@ -219,4 +219,4 @@ TEST_F(GlRoundSightTest, AStillCamerasKeptPictureFollowsTheSightsShape) {
 }
 
 } // namespace
-} // namespace vellorin
+} // namespace vellorin::round_sight_test
