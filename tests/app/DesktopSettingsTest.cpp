@@ -7,7 +7,6 @@
 
 #include "BinaryRun.h"
 #include "PrivateDisplay.h"
-#include "Sanitizers.h"
 #include "app/DesktopSession.h"
 #include "app/DesktopSettings.h"
 #include "app/gl/GlRenderBackend.h"
@@ -38,21 +37,11 @@ TEST(DesktopSettingsQuality, F11FlipsTheStoredFullScreenSetting) {
     EXPECT_EQ(prefs.getString(prefkeys::FullScreen), "False");
 }
 
-// The software GL driver is loaded into this process here; under the sanitizers it is unloaded before the leak
-// check and what it held looks like a leak from nowhere, so these run in the release suite.
-class DesktopSettingsTest : public ::testing::Test {
+class DesktopSettingsTest : public app_test::OnPrivateDisplay<> {
 protected:
-    void SetUp() override {
-#if defined(VELLORIN_ASAN)
-        GTEST_SKIP() << "the GL driver in this process confuses the leak check";
-#endif
-        std::string error;
-        display = app_test::PrivateDisplay::start(error);
-        if (!display) GTEST_SKIP() << error;
-    }
     void TearDown() override {
         session.reset();
-        display.reset();
+        OnPrivateDisplay::TearDown();
         fs::remove_all(data);
     }
 
@@ -72,7 +61,6 @@ protected:
     }
     AudioSystem& audio() { return AudioSystem::of(session->world()); }
 
-    std::unique_ptr<app_test::PrivateDisplay> display;
     const fs::path data = app_test::scratchDir("desktop-settings");
     std::unique_ptr<DesktopSession> session;
 };

@@ -1,6 +1,9 @@
 // A private X server for tests that open GL windows in their own process, with the environment pointing at it
-// (and at Mesa's software GL) while it lives; the environment is put back as it was.
+// (and at Mesa's software GL) while it lives; the environment is put back as it was. OnPrivateDisplay is the
+// fixture such tests start from.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "app/VirtualDisplay.h"
+#include "tests/Sanitizers.h"
 
 namespace vellorin::app_test {
 
@@ -40,6 +44,24 @@ private:
 
     std::unique_ptr<VirtualDisplay> display_;
     std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// The software GL driver is loaded into the test process; under the sanitizers it is unloaded before the leak
+// check and what it held looks like a leak from nowhere, so these tests run in the release suite only.
+template <class Base = ::testing::Test>
+class OnPrivateDisplay : public Base {
+protected:
+    void SetUp() override {
+#if defined(VELLORIN_ASAN)
+        GTEST_SKIP() << "the GL driver in this process confuses the leak check";
+#endif
+        std::string error;
+        display_ = PrivateDisplay::start(error);
+        if (!display_) GTEST_SKIP() << error;
+    }
+    void TearDown() override { display_.reset(); }
+
+    std::unique_ptr<PrivateDisplay> display_;
 };
 
 } // namespace vellorin::app_test

@@ -36,18 +36,10 @@ struct SceneCase {
     const char* what;
 };
 
-class WindowFrameTest : public ::testing::TestWithParam<SceneCase> {
+class WindowFrameTest : public app_test::OnPrivateDisplay<::testing::TestWithParam<SceneCase>> {
 protected:
-    void SetUp() override {
-#if defined(VELLORIN_ASAN)
-        GTEST_SKIP() << "the GL driver in this process confuses the leak check";
-#endif
-        std::string error;
-        display = app_test::PrivateDisplay::start(error);
-        if (!display) GTEST_SKIP() << error;
-    }
     void TearDown() override {
-        display.reset();
+        OnPrivateDisplay::TearDown();
         fs::remove_all(data);
     }
 
@@ -71,7 +63,6 @@ protected:
         return read(*last);
     }
 
-    std::unique_ptr<app_test::PrivateDisplay> display;
     const fs::path data = app_test::scratchDir("window-frame");
 };
 

@@ -26,7 +26,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "tests/Sanitizers.h"
 #include "tests/app/PrivateDisplay.h"
 #include "tests/app/gl/ForwardCamera.h"
 
@@ -51,15 +50,12 @@ Where whereIs(int x, int y) {
     return Where::Edge;
 }
 
-class GlRoundSightTest : public ::testing::Test {
+class GlRoundSightTest : public app_test::OnPrivateDisplay<> {
 protected:
     void SetUp() override {
-#if defined(VELLORIN_ASAN)
-        GTEST_SKIP() << "the GL driver in this process confuses the leak check";
-#endif
+        OnPrivateDisplay::SetUp();
+        if (IsSkipped()) return;
         std::string error;
-        display_ = app_test::PrivateDisplay::start(error);
-        if (!display_) GTEST_SKIP() << error;
         GameWindow::Options options;
         options.hidden = true;
         options.width = 64;
@@ -92,7 +88,7 @@ protected:
         textures_.reset();
         meshes_.reset();
         window_.reset();
-        display_.reset();
+        OnPrivateDisplay::TearDown();
     }
 
     // The view through the sight: the wall with a red clear, or nothing before the sky.
@@ -136,7 +132,6 @@ protected:
     }
 
     World world_;
-    std::unique_ptr<app_test::PrivateDisplay> display_;
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<GlMeshCache> meshes_;
     std::unique_ptr<GlTextureCache> textures_;
