@@ -16,6 +16,8 @@
 #include "app/gl/GlRenderBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MotionBlur.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
 #include "qa/MissionBot.h"
@@ -63,6 +65,17 @@ bool scoped(const World& world) {
     return hud && hud->isZoomOut;
 }
 
+// Following a shot: a camera with motion blur draws (the bullet camera), which costs more than aiming does.
+bool followingShot(const World& world) {
+    for (const auto& object : world.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        const MotionBlur* blur = object->getComponent<MotionBlur>();
+        const Camera* camera = object->getComponent<Camera>();
+        if (blur && blur->enabled() && camera && camera->enabled()) return true;
+    }
+    return false;
+}
+
 void print(std::ostream& out, const Row& row) {
     if (row.frames.empty()) return;
     std::vector<double> totals;
@@ -103,7 +116,7 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
     GlPassTimes& times = backend.passTimes();
     times.setWaitEachPass(true);
     for (int i = 0; i < warmUpFrames; ++i) world.step(tunedFrameSeconds);
-    Row open{scene, {}}, scope{scene + " (scoped)", {}};
+    Row open{scene, {}}, scope{scene + " (scoped)", {}}, shot{scene + " (bullet camera)", {}};
     for (int i = 0; i < frameCount && !watch.decided(); ++i) {
         double before[passCount];
         for (std::size_t p = 0; p < passCount; ++p) before[p] = times.seconds(passes[p]);
@@ -112,10 +125,11 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
         Frame f;
         f.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         for (std::size_t p = 0; p < passCount; ++p) f.pass[p] = (times.seconds(passes[p]) - before[p]) * 1000.0;
-        (scoped(world) ? scope : open).frames.push_back(f);
+        (followingShot(world) ? shot : scoped(world) ? scope : open).frames.push_back(f);
     }
     print(out, open);
     print(out, scope);
+    print(out, shot);
     world.quit();
     session.reset();
     std::filesystem::remove_all(data);
