@@ -165,8 +165,8 @@ void myActionCam::remember(Camera& camera, bool cameraOn, bool listenerOn) {
     audiolistenerEnabledTemp.push_back(listenerOn);
 }
 
-// A camera the other one remembers already it learnt of from the older of the two, or before either switched
-// it off, so its memory of it stands.
+// Where `to` remembers a camera already, that memory came from the older of the two or from before either
+// switched the camera off, so it stands.
 void myActionCam::handOver(myActionCam& to) const {
     for (std::size_t i = 0; i < cams.size(); ++i) {
         Camera* camera = cams[i].get();
