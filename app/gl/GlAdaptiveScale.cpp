@@ -6,7 +6,14 @@
 namespace vellorin {
 namespace {
 
-float onStep(float scale) { return std::round(scale / GlAdaptiveScale::step) * GlAdaptiveScale::step; }
+float stepBelow(float scale) {
+    return std::floor(scale / GlAdaptiveScale::step + 1e-3f) * GlAdaptiveScale::step;
+}
+
+// The scale at which a frame that took `seconds` at `scale` would take `aim`.
+float scaleFor(float scale, double seconds, double aim) {
+    return stepBelow(scale * static_cast<float>(std::sqrt(aim / seconds)));
+}
 
 } // namespace
 
@@ -16,27 +23,35 @@ void GlAdaptiveScale::frameTook(double seconds) {
         *this = GlAdaptiveScale{};
         return;
     }
+    if (settling_ > 0) {
+        --settling_;
+        return;
+    }
     if (seconds > budgetSeconds) {
-        calmFrames_ = 0;
-        calmSeconds_ = 0.0;
+        startCalm();
         if (++overFrames_ >= 2 || seconds > farOverSeconds) drop(seconds);
         return;
     }
     overFrames_ = 0;
     calmSeconds_ += seconds;
-    if (++calmFrames_ < framesToRise) return;
-    if (calmSeconds_ < roomySeconds * framesToRise) scale_ = std::min(1.0f, onStep(scale_ + step));
-    calmFrames_ = 0;
-    calmSeconds_ = 0.0;
+    if (++calm_ < calmFrames) return;
+    const double mean = calmSeconds_ / calm_;
+    startCalm();
+    if (mean < roomySeconds) climb(mean);
 }
 
-// The pixels shaded go with the square of the scale; the whole frame time is taken as their cost, which asks too
-// little of a drop when much of the frame is something else, so a frame still over the budget drops it again.
 void GlAdaptiveScale::drop(double seconds) {
     overFrames_ = 0;
-    const float wanted = scale_ * static_cast<float>(std::sqrt(aimSeconds / seconds));
-    const float stepped = std::floor(wanted / step + 1e-3f) * step;
-    scale_ = std::max(lowest, onStep(std::min(stepped, scale_ - step)));
+    scale_ = std::max(lowest, std::min(scaleFor(scale_, seconds, aimSeconds), stepBelow(scale_ - step)));
+}
+
+void GlAdaptiveScale::climb(double meanSeconds) {
+    scale_ = std::min(1.0f, std::max(scaleFor(scale_, meanSeconds, roomySeconds), stepBelow(scale_ + step)));
+}
+
+void GlAdaptiveScale::startCalm() {
+    calm_ = 0;
+    calmSeconds_ = 0.0;
 }
 
 } // namespace vellorin
