@@ -1,4 +1,4 @@
-// Hides "Canvas" and "GameController" when enabled and shows them again when its object goes.
+// Hides "Canvas" and "GameController" when enabled and shows them again when the last hider goes.
 #include "sniper/CanvasHideOnAcCam.h"
 
 #include "core/SceneVocabulary.h"
@@ -13,19 +13,42 @@ void CanvasHideOnAcCam::describe(Describe<CanvasHideOnAcCam>& d) {
 }
 
 void CanvasHideOnAcCam::OnEnable() {
-    hide(objects::Canvas, canvas_);
-    hide(objects::GameController, gameController_);
+    hide(objects::Canvas, &CanvasHideOnAcCam::canvas_);
+    hide(objects::GameController, &CanvasHideOnAcCam::gameController_);
+    hiding_ = true;
 }
 
-void CanvasHideOnAcCam::hide(const char* name, Ref<GameObject>& remembered) {
-    if (GameObject* found = world().find(name)) remembered = found;
-    if (remembered) remembered->setActive(false);
+void CanvasHideOnAcCam::hide(const char* name, Remembered remembered) {
+    Ref<GameObject>& mine = this->*remembered;
+    if (GameObject* found = world().find(name)) mine = found;
+    for (const CanvasHideOnAcCam* other : othersStaying())
+        if (!mine) mine = other->*remembered;
+    if (mine) mine->setActive(false);
 }
 
+std::vector<CanvasHideOnAcCam*> CanvasHideOnAcCam::othersStaying() const {
+    std::vector<CanvasHideOnAcCam*> found;
+    for (const auto& object : world().objects()) {
+        if (object->goingAway()) continue;
+        for (auto* other : object->getComponents<CanvasHideOnAcCam>())
+            if (other != this && other->hiding_) found.push_back(other);
+    }
+    return found;
+}
+
+// A bullet camera still on keeps the view: the HUD and the controller stay off under it.
 void CanvasHideOnAcCam::OnDestroy() {
     Log::debug("in destroy");
+    const std::vector<CanvasHideOnAcCam*> others = othersStaying();
+    for (CanvasHideOnAcCam* other : others) handOver(*other);
+    if (!others.empty()) return;
     reshow(canvas_);
     reshow(gameController_);
+}
+
+void CanvasHideOnAcCam::handOver(CanvasHideOnAcCam& to) const {
+    if (!to.canvas_) to.canvas_ = canvas_;
+    if (!to.gameController_) to.gameController_ = gameController_;
 }
 
 // An object on its way out with the rest of the scene is left alone.

@@ -41,7 +41,7 @@ void Hit_Body::Start() {
 }
 
 void Hit_Body::OnHit(const RaycastHit& hit, FlyingBullet& bullet) {
-    aimBulletCamera();
+    aimBulletCamera(bullet);
     damageRoot(bullet);
     AddAudio(hit.point);
     dispatch();
@@ -50,9 +50,13 @@ void Hit_Body::OnHit(const RaycastHit& hit, FlyingBullet& bullet) {
     Log::debug(gameObject().tag());
 }
 
-// A bullet camera watching the shot turns to the figure that was struck.
-void Hit_Body::aimBulletCamera() const {
-    GameObject* camera = world().findWithTag(tags::MyActionCam);
+// A bullet camera watching the shot turns to the figure that was struck: the one that set off with this
+// bullet, not an earlier one still watching its own kill; for a bullet without one, any bullet camera.
+void Hit_Body::aimBulletCamera(const FlyingBullet& bullet) const {
+    GameObject* camera = nullptr;
+    for (const Ref<GameObject>& own : bullet.cameras())
+        if (own && !camera) camera = own.get();
+    if (!camera) camera = world().findWithTag(tags::MyActionCam);
     if (!camera) return;
     if (auto* lookAt = camera->getComponent<smoothlookAtCS>()) lookAt->target = &root();
 }

@@ -36,7 +36,7 @@ public:
     void allowHitTrue() { allowHit = true; }
 
 private:
-    void aimBulletCamera() const;
+    void aimBulletCamera(const FlyingBullet& bullet) const;
     void dispatch();
     Hit_Body* rootBody() const;
     void breakLock();

@@ -37,13 +37,6 @@ glm::vec3 feetOf(GameObject& aimed) {
 // How high above the feet the camera looks at a figure that stands, and at the body it leaves on the ground.
 constexpr float standingMiddle = 0.85f, lyingBody = 0.25f;
 
-// Removed at the end of this frame, itself or with something it hangs below.
-bool goingAway(const GameObject& object) {
-    for (const Transform* t = &object.transform(); t; t = t->parent())
-        if (t->gameObject().destroyPending()) return true;
-    return false;
-}
-
 } // namespace
 
 void myActionCam::describe(Describe<myActionCam>& d) {
@@ -143,7 +136,7 @@ std::vector<myActionCam*> myActionCam::otherRecords() const {
     std::vector<myActionCam*> found;
     for (GameObject* object : world().findAllWithTag(tags::MyActionCam)) {
         auto* other = object->getComponent<myActionCam>();
-        if (!other || other == this || !other->recorded_ || goingAway(*object)) continue;
+        if (!other || other == this || !other->recorded_ || object->goingAway()) continue;
         found.push_back(other);
     }
     return found;

@@ -44,6 +44,12 @@ void GameObject::setActive(bool active) {
 
 void GameObject::destroy(float delaySeconds) { world_->scheduleDestroy(*this, delaySeconds); }
 
+bool GameObject::goingAway() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (t->gameObject().destroyPending()) return true;
+    return false;
+}
+
 Component& GameObject::addComponent(const TypeInfo& type) {
     std::unique_ptr<Component> component = type.create();
     Component& ref = *component;

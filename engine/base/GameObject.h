@@ -42,6 +42,8 @@ public:
     // Destroyed at the end of this frame, or once `delaySeconds` of game time have passed.
     void destroy(float delaySeconds = 0.0f);
     bool destroyPending() const { return destroyPending_; }
+    // Removed at the end of this frame, itself or with an object it hangs below.
+    bool goingAway() const;
 
     template <class T>
     T& addComponent();

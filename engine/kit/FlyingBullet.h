@@ -54,6 +54,8 @@ public:
     // Tag of the last thing struck: the receiver's object, or the surface ("" before any). The bullet camera
     // keeps its close-up when a bullet ends on a head.
     const std::string& lastHitTag() const { return lastHitTag_; }
+    // The bullet cameras it set off with, riding on it still or left behind to watch.
+    const std::vector<Ref<GameObject>>& cameras() const { return cameras_; }
 
     void Awake() override;
     void Update() override;
