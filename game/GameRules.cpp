@@ -1,6 +1,5 @@
 #include "game/GameRules.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "ads/adsManager.h"
@@ -18,14 +17,12 @@ namespace vellorin {
 namespace {
 
 // The touch buttons belong to play: not while the mission is halted, nor while a cinematic bullet's camera
-// has the view (its rig hides the HUD canvas; the buttons are drawn apart from it). Two bullet cameras may be
-// on at once, the earlier one still watching its kill: any of them keeps the buttons away.
+// has the view (its rig hides the HUD canvas; the buttons are drawn apart from it).
 bool buttonsHidden(const World& world) {
     if (GameController::isPause || GameController::isMissionComplete || GameController::isGameOver) return true;
-    return std::ranges::any_of(world.findAllWithTag(tags::MyActionCam), [](const GameObject* bulletCamera) {
-        const auto* camera = bulletCamera->getComponent<Camera>();
-        return camera && camera->enabled();
-    });
+    const GameObject* bulletCamera = world.findWithTag(tags::MyActionCam);
+    const auto* camera = bulletCamera ? bulletCamera->getComponent<Camera>() : nullptr;
+    return camera && camera->enabled();
 }
 
 // Matched by registered name, so the waypoint mover and anything built on it (named "...PathMover") start.

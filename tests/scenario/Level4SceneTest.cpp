@@ -14,6 +14,7 @@
 #include "enemies/EnemypetrolAI.h"
 #include "engine/kit/FPSInputController.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "qa/MissionBot.h"
 #include "qa/MissionWatch.h"
 #include "sniper/Hit_Body.h"
@@ -142,6 +143,32 @@ TEST_F(Level4SceneTest, OnceTheFirstKillsBulletCameraEndsTheSceneIsDrawnInEveryF
     }
     EXPECT_EQ(blind, 0) << "frames without a bullet camera in which no camera drew the scene";
     EXPECT_GT(overlapping, 0) << "the run no longer has a second bullet camera overlapping the first";
+}
+
+// Under the bot's overlapping bullet cameras the HUD and the mission controller stay off until the last camera is
+// gone; whenever the HUD shows, its enemy counter reads the enemies in the field (the first kill, six left,
+// brings the first wave of three running, so after three kills it reads 7 again).
+TEST_F(Level4SceneTest, TheHudStaysOffUnderEveryBulletCameraAndItsCounterReadsTheEnemiesInTheField) {
+    VELLORIN_RELEASE_SUITE_ONLY();
+    MissionBot::install(world, BotMode::Default, 1);
+    start(0, "Level4");
+    const MissionWatch& watch = MissionWatch::of(world);
+    const auto counter = [&] { return controller().enemyCounterGO->text; };
+    int overlapping = 0, hudUnderACamera = 0, stale = 0, staleNow = 0;
+    for (int i = framesIn(40.0f); i > 0 && !watch.decided(); --i) {
+        step();
+        const int cameras = bulletCameras();
+        if (cameras > 1) ++overlapping;
+        if (cameras > 0 && (shown("Canvas") || shown("GameController"))) ++hudUnderACamera;
+        if (!shown("EnemiesCounter") || GameController::isMissionComplete || GameController::isGameOver) continue;
+        const std::string inTheField = std::to_string(world.countWithTag(tags::EnemyRoot));
+        // An enemy removed at the end of a frame is counted off in the next one.
+        staleNow = counter() == inTheField ? 0 : staleNow + 1;
+        stale = std::max(stale, staleNow);
+    }
+    EXPECT_GT(overlapping, 0) << "the run no longer has a second bullet camera overlapping the first";
+    EXPECT_EQ(hudUnderACamera, 0) << "frames with the HUD or the controller on under a bullet camera";
+    EXPECT_LE(stale, 2) << "frames in a row the counter missed the enemies in the field";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The HUD and controller hider: hidden while it lives, shown when its object goes, a remembered object kept
-// when the next enabling finds none, and a scene load while it exists.
+// when the next enabling finds none, two hiders overlapping (the last to go shows them), and a scene load while
+// it exists.
 #include "sniper/BulletCamFixture.h"
 #include "sniper/CanvasHideOnAcCam.h"
 
@@ -22,6 +23,54 @@ TEST_F(CanvasHideOnAcCamTest, AnEnablingThatFindsNothingKeepsWhatItHidEarlier) {
     EXPECT_TRUE(object("Canvas").activeSelf());
     EXPECT_TRUE(object("GameController").activeSelf());
     EXPECT_EQ(log.count("in destroy"), 1u);
+}
+
+// A second hider enabled while the first keeps the HUD and the controller off finds neither active: it takes
+// them over, and they come back only when the last of the two goes, whichever that is.
+enum class Goes { EarlierFirst, LaterFirst };
+
+class TwoHiders : public CanvasHideOnAcCamTest, public ::testing::WithParamInterface<Goes> {};
+
+TEST_P(TwoHiders, TheHudAndTheControllerComeBackWhenTheLastGoes) {
+    load("Range");
+    GameObject& earlier = world.createObject("Earlier");
+    earlier.addComponent<CanvasHideOnAcCam>();
+    step();
+    GameObject& later = world.createObject("Later");
+    later.addComponent<CanvasHideOnAcCam>();
+    step();
+    GameObject& goesFirst = GetParam() == Goes::EarlierFirst ? earlier : later;
+    GameObject& goesLast = GetParam() == Goes::EarlierFirst ? later : earlier;
+    goesFirst.destroy();
+    step();
+    EXPECT_FALSE(anyObject("Canvas")->activeSelf());
+    EXPECT_FALSE(anyObject("GameController")->activeSelf());
+    goesLast.destroy();
+    step();
+    EXPECT_TRUE(anyObject("Canvas")->activeSelf());
+    EXPECT_TRUE(anyObject("GameController")->activeSelf());
+    EXPECT_EQ(log.count("in destroy"), 2u);
+}
+
+std::string goesName(const ::testing::TestParamInfo<Goes>& param) {
+    return param.param == Goes::EarlierFirst ? "EarlierGoesFirst" : "LaterGoesFirst";
+}
+
+INSTANTIATE_TEST_SUITE_P(CanvasHider, TwoHiders, ::testing::Values(Goes::EarlierFirst, Goes::LaterFirst), goesName);
+
+TEST_F(CanvasHideOnAcCamTest, TwoGoingInTheSameFrameShowTheHudAgain) {
+    load("Range");
+    GameObject& earlier = world.createObject("Earlier");
+    earlier.addComponent<CanvasHideOnAcCam>();
+    step();
+    GameObject& later = world.createObject("Later");
+    later.addComponent<CanvasHideOnAcCam>();
+    step();
+    earlier.destroy();
+    later.destroy();
+    step();
+    EXPECT_TRUE(anyObject("Canvas")->activeSelf());
+    EXPECT_TRUE(anyObject("GameController")->activeSelf());
 }
 
 TEST_F(CanvasHideOnAcCamTest, WithNoHudOrControllerInTheSceneNothingHappens) {

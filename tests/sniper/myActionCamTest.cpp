@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MotionBlur.h"
+#include "sniper/Hit_Body.h"
 #include "sniper/smoothlookAtCS.h"
 #include "sniper/BulletCamFixture.h"
 
@@ -264,43 +266,84 @@ INSTANTIATE_TEST_SUITE_P(BulletCamera, CamerasChangedMidFlight, ::testing::Value
 // second one flies on into the air long after the first has done, or it strikes a wall at once.
 enum class SecondShot { OutlivesTheFirst, EndsFirst };
 
-class OverlappingBulletCameras : public BulletCamFixture, public ::testing::WithParamInterface<SecondShot> {};
+class OverlappingBulletCameras : public BulletCamFixture, public ::testing::WithParamInterface<SecondShot> {
+protected:
+    // The first shot kills "Target" and its camera parks on the body; the second is fired then.
+    void fireTwice() {
+        load("Range");
+        fire(head().transform().position(), &head());
+        ASSERT_TRUE(stepUntil([&] { return physicsStep() == 0.02f; })) << "the first camera parks on the body";
+        first = cameraRef;
+        glm::vec3 aim = muzzle + glm::vec3(0, 1, 0); // straight up, into nothing
+        if (GetParam() == SecondShot::EndsFirst) {
+            GameObject& wall = world.createObject("Wall");
+            wall.setTag("Concrete");
+            wall.transform().setPosition({0, 1.85f, -5});
+            wall.addComponent<BoxCollider>().size = {10, 10, 1};
+            aim = {0, 1.85f, -5};
+        }
+        fire(aim, nullptr);
+        second = cameraRef;
+        step();
+        ASSERT_TRUE(first && second);
+    }
+    Ref<GameObject>& endsFirst() { return GetParam() == SecondShot::EndsFirst ? second : first; }
+    Ref<GameObject>& endsLast() { return GetParam() == SecondShot::EndsFirst ? first : second; }
+    // Steps until the first of the two cameras is gone, the other still on.
+    void untilOneIsLeft() {
+        ASSERT_TRUE(stepUntil([&] { return !endsFirst(); }, 2000));
+        ASSERT_TRUE(endsLast()) << "both ended in the same frame";
+        step();
+    }
+    bool shownNow(const char* name) const { return anyObject(name)->activeSelf(); }
+
+    Ref<GameObject> first, second;
+};
 
 TEST_P(OverlappingBulletCameras, ThePlayersCamerasStayOffUntilTheLastEndsAndThenComeBack) {
-    load("Range");
-    fire(head().transform().position(), &head());
-    ASSERT_TRUE(stepUntil([&] { return physicsStep() == 0.02f; })) << "the first camera parks on the body";
-    Ref<GameObject> first = cameraRef;
-    glm::vec3 aim = muzzle + glm::vec3(0, 1, 0); // straight up, into nothing
-    if (GetParam() == SecondShot::EndsFirst) {
-        GameObject& wall = world.createObject("Wall");
-        wall.setTag("Concrete");
-        wall.transform().setPosition({0, 1.85f, -5});
-        wall.addComponent<BoxCollider>().size = {10, 10, 1};
-        aim = {0, 1.85f, -5};
-    }
-    fire(aim, nullptr);
-    Ref<GameObject> second = cameraRef;
-    step();
-    ASSERT_TRUE(first && second);
+    fireTwice();
     EXPECT_FALSE(camera("FPSCamera").enabled());
-
-    Ref<GameObject>& endsFirst = GetParam() == SecondShot::EndsFirst ? second : first;
-    Ref<GameObject>& endsLast = GetParam() == SecondShot::EndsFirst ? first : second;
-    ASSERT_TRUE(stepUntil([&] { return !endsFirst; }, 2000));
-    ASSERT_TRUE(endsLast) << "both ended in the same frame";
-    step();
+    untilOneIsLeft();
     EXPECT_FALSE(camera("FPSCamera").enabled()) << "switched on under the bullet camera still running";
     EXPECT_FALSE(listener("FPSCamera")->enabled());
-    EXPECT_TRUE(endsLast->getComponent<Camera>()->enabled());
+    EXPECT_TRUE(endsLast()->getComponent<Camera>()->enabled());
 
-    ASSERT_TRUE(stepUntil([&] { return !endsLast; }, 2000));
+    ASSERT_TRUE(stepUntil([&] { return !endsLast(); }, 2000));
     EXPECT_TRUE(camera("FPSCamera").enabled());
     EXPECT_TRUE(listener("FPSCamera")->enabled());
     EXPECT_TRUE(camera("MapCamera").enabled());
     EXPECT_FALSE(camera("GUICamera").enabled());
     EXPECT_FALSE(camera("DeathCamera").enabled());
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+}
+
+// The controller stays off under the camera left: the back key pauses nothing, and the won mission (the only
+// soldier fell to the first shot) waits for the view to come back.
+TEST_P(OverlappingBulletCameras, TheHudAndTheControllerStayOffUntilTheLastEnds) {
+    fireTwice();
+    untilOneIsLeft();
+    EXPECT_FALSE(shownNow("Canvas")) << "the HUD is back under the bullet camera still running";
+    EXPECT_FALSE(shownNow("GameController"));
+    Input::of(world).key(KeyCode::Escape, true);
+    step();
+    Input::of(world).key(KeyCode::Escape, false);
+    step();
+    EXPECT_FALSE(GameController::isPause) << "paused under the bullet camera";
+
+    bool hudMeanwhile = false, wonMeanwhile = false;
+    while (endsLast() && world.frameCount() < 4000) {
+        hudMeanwhile |= shownNow("Canvas") || shownNow("GameController");
+        wonMeanwhile |= GameController::isMissionComplete;
+        step();
+    }
+    ASSERT_FALSE(endsLast());
+    EXPECT_FALSE(hudMeanwhile);
+    EXPECT_FALSE(wonMeanwhile);
+    step();
+    EXPECT_TRUE(shownNow("Canvas"));
+    EXPECT_TRUE(shownNow("GameController"));
+    EXPECT_EQ(log.count("in destroy"), 2u);
+    EXPECT_TRUE(stepUntil([] { return GameController::isMissionComplete; }, 400)) << "the view is back: won";
 }
 
 std::string secondShotName(const ::testing::TestParamInfo<SecondShot>& param) {
@@ -365,6 +408,28 @@ TEST_F(myActionCamTest, TheControllerAndTheHudAreOffWhileTheBulletCameraExists) 
     const double back = now();
     ASSERT_TRUE(stepUntil([] { return GameController::isMissionComplete; }, 400));
     EXPECT_GE(now() - back, 4.0 - 2 * late(1.0f)) << "the victory waits its usual delay from the view's return";
+}
+
+// A second shot wounds another soldier while the first kill's camera still watches its body: the camera that
+// rode the second bullet turns to him, the parked one keeps to its own kill.
+TEST_F(myActionCamTest, AHitTurnsTheCameraOfItsOwnBulletNotOneWatchingAnEarlierKill) {
+    load("Range");
+    fire(head().transform().position(), &head());
+    ASSERT_TRUE(stepUntil([&] { return physicsStep() == 0.02f; })) << "the first camera parks on the body";
+    Ref<GameObject> parked = cameraRef;
+    Ref<GameObject> other = spawnTemplate(world, TemplateRef{"Soldier"}, {3, 0, 20}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(other);
+    step();
+    auto* wounds = other->getComponent<Hit_Body>();
+    wounds->hitCounter = 3; // takes a hit and stands
+    GameObject& body = other->transform().find("Body")->gameObject();
+    // It flies on through him, so its camera is not handed back at once (no head was hit).
+    fire(body.transform().position(), &body).getComponent<FlyingBullet>()->PassThrough = 1;
+    const Ref<GameObject> riding = cameraRef;
+    ASSERT_TRUE(stepUntil([&] { return wounds->hitCounter < 3; }));
+    ASSERT_TRUE(parked && riding && other);
+    EXPECT_EQ(riding->getComponent<smoothlookAtCS>()->target.get(), other.get());
+    EXPECT_EQ(parked->getComponent<smoothlookAtCS>()->target.get(), nullptr) << "turned away from its own kill";
 }
 
 TEST_F(myActionCamTest, TheFirstRestoreWinsAndLaterRequestsDieWithTheCamera) {
