@@ -57,6 +57,7 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
         return;
     }
     effects_.forgetUnused(frame.frame);
+    scene_.beginFrame(frame.frame);
     sceneCleared_ = false;
     hiddenFrame_ = interfaceHid_ && interfaceHidesScreen(frameOverlays());
 }

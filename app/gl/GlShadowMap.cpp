@@ -130,7 +130,26 @@ bool GlShadowMap::keptStill() const {
     });
 }
 
-void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes) {
+// Within one frame nothing moves: a view inside the fit is shadowed right by the picture if it holds every caster
+// that view sees.
+bool GlShadowMap::alreadyDrawn(const CameraDraw& draw, const glm::vec3& direction,
+                               std::optional<std::uint64_t> frame) const {
+    if (!frame || frame != drawnFrame_ || !fit_.covers(draw, direction)) return false;
+    return std::all_of(draw.items.begin(), draw.items.end(), [this](const DrawItem& item) {
+        return item.material->transparent() || item.mesh->bounds.outsideClip(lightViewProjection_ * item.model) ||
+               inPicture(item);
+    });
+}
+
+bool GlShadowMap::inPicture(const DrawItem& item) const {
+    return (stillValid_ && keptIndex_.contains(item.renderer)) ||
+           std::binary_search(drawnOver_.begin(), drawnOver_.end(), item.renderer);
+}
+
+void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes,
+                         std::optional<std::uint64_t> frame) {
+    if (alreadyDrawn(draw, direction, frame)) return;
+    drawnFrame_ = frame;
     ++draws_;
     if (fit_.follow(draw, direction, draws_)) {
         lightViewProjection_ = matrixFor(fit_.sphere(), direction);
@@ -145,6 +164,7 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
         casters_.push_back(&item);
         if (!keptIndex_.contains(item.renderer) && settled(item)) ++newlySettled;
     }
+    drawnOver_.clear();
     if (fit_.drawDirect()) {
         drawAll(meshes);
         return;
@@ -165,18 +185,25 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
         for (const DrawItem* item : casters_) {
             drawCaster(*item, meshes);
             moved_.push_back(texelsOf(*item));
+            drawnOver_.push_back(item->renderer);
         }
     }
+    std::sort(drawnOver_.begin(), drawnOver_.end());
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlShadowMap::drawAll(GlMeshCache& meshes) {
     stillValid_ = false; // the working picture no longer matches the kept one anywhere
+    ++directDraws_;
     moved_.clear();
     startPass(depth_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    for (const DrawItem* item : casters_) drawCaster(*item, meshes);
+    for (const DrawItem* item : casters_) {
+        drawCaster(*item, meshes);
+        drawnOver_.push_back(item->renderer);
+    }
+    std::sort(drawnOver_.begin(), drawnOver_.end());
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -4,9 +4,12 @@
 // while the fit holds and none of them moves, goes or changes. The working picture is the kept one with the
 // casters that move (soldiers, vehicles, falling bodies) drawn over it; each frame only the texels the movers
 // covered the frame before are copied back from the kept one before they are drawn again.
+// A second camera drawn in the same frame (the bullet's own close-up camera riding on the one that follows it)
+// whose near part lies inside the fit takes the picture as it is, when every caster it sees is drawn there.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -41,8 +44,10 @@ public:
     GlShadowMap(const GlShadowMap&) = delete;
     GlShadowMap& operator=(const GlShadowMap&) = delete;
 
-    // Renders the opaque items' depth for the light travelling along `direction`. Leaves its own framebuffer bound.
-    void render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes);
+    // Renders the opaque items' depth for the light travelling along `direction` in frame `frame` (none: a draw
+    // on its own, never sharing a picture). Leaves its own framebuffer bound.
+    void render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes,
+                std::optional<std::uint64_t> frame = std::nullopt);
     const glm::mat4& lightViewProjection() const { return lightViewProjection_; }
     GLuint texture() const { return depth_.texture; }
     // Texels a side; a new size takes a new depth picture, drawn at the next render.
@@ -51,6 +56,9 @@ public:
     bool ready() const { return depth_.framebuffer != 0 && still_.framebuffer != 0; }
     // How often the kept picture of the still casters was drawn (for benchmarks and tests).
     std::uint64_t stillRedraws() const { return stillRedraws_; }
+    // How often the working picture was drawn in any way, and how often from a clear with every caster.
+    std::uint64_t draws() const { return draws_; }
+    std::uint64_t directDraws() const { return directDraws_; }
 
 private:
     struct Picture {
@@ -78,6 +86,8 @@ private:
     void track(const CameraDraw& draw);
     bool keptStill() const;
     bool settled(const DrawItem& item) const;
+    bool alreadyDrawn(const CameraDraw& draw, const glm::vec3& direction, std::optional<std::uint64_t> frame) const;
+    bool inPicture(const DrawItem& item) const;
     void drawStill(const std::vector<const DrawItem*>& casters, GlMeshCache& meshes);
     void drawAll(GlMeshCache& meshes);
     void startPass(const Picture& into);
@@ -95,11 +105,14 @@ private:
     bool stillValid_ = false;
     std::uint64_t draws_ = 0;
     std::uint64_t stillRedraws_ = 0;
+    std::uint64_t directDraws_ = 0;
+    std::optional<std::uint64_t> drawnFrame_; // the frame the working picture was last drawn in
     std::unordered_map<const MeshRenderer*, Seen> seen_;
     std::vector<Kept> kept_;
     std::unordered_map<const MeshRenderer*, std::size_t> keptIndex_;
     std::vector<const DrawItem*> casters_; // this render's, reused
     std::vector<glm::ivec4> moved_;        // texels the movers were drawn over in the working picture
+    std::vector<const MeshRenderer*> drawnOver_; // drawn into the working picture itself, sorted
 };
 
 } // namespace vellorin
