@@ -158,23 +158,20 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
     track(draw);
     if (stillValid_ && !keptStill()) stillValid_ = false;
     casters_.clear();
-    std::size_t newlySettled = 0;
-    for (const DrawItem& item : draw.items) {
-        if (item.material->transparent() || item.mesh->bounds.outsideClip(lightViewProjection_ * item.model)) continue;
-        casters_.push_back(&item);
-        if (!keptIndex_.contains(item.renderer) && settled(item)) ++newlySettled;
-    }
+    for (const DrawItem& item : draw.items)
+        if (!item.material->transparent() && !item.mesh->bounds.outsideClip(lightViewProjection_ * item.model))
+            casters_.push_back(&item);
     drawnOver_.clear();
     if (fit_.drawDirect()) {
         drawAll(meshes);
         return;
     }
-    // Newly settled casters join the kept picture once there are enough of them to pay for drawing it again.
-    const bool worthRedrawing = newlySettled > 0 && (newlySettled > rebakeAfter || newlySettled * 4 >= casters_.size());
-    if (!stillValid_ || worthRedrawing) {
+    if (!stillValid_) {
         drawStill(casters_, meshes);
         restore({0, 0, size_, size_}); // the working picture starts over from the kept one
         moved_.clear();
+    } else {
+        joinSettled(casters_, meshes);
     }
     std::erase_if(casters_, [this](const DrawItem* item) { return keptIndex_.contains(item->renderer); });
     // Only where the movers were drawn last time does the working picture differ from the kept one.
@@ -234,13 +231,29 @@ void GlShadowMap::drawStill(const std::vector<const DrawItem*>& casters, GlMeshC
     keptIndex_.clear();
     startPass(still_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    for (const DrawItem* item : casters) {
-        if (!settled(*item)) continue;
-        keptIndex_[item->renderer] = kept_.size();
-        kept_.push_back({Ref<const MeshRenderer>(item->renderer), item->model, item->mesh});
-        drawCaster(*item, meshes);
-    }
+    for (const DrawItem* item : casters)
+        if (settled(*item)) keep(*item, meshes);
     stillValid_ = true;
+}
+
+// Depth only ever keeps the nearest, so a caster that has settled is drawn over the kept picture as it stands;
+// its texels are copied back into the working picture with the movers' (it may not have been one of them, if it
+// was out of view while it settled).
+void GlShadowMap::joinSettled(const std::vector<const DrawItem*>& casters, GlMeshCache& meshes) {
+    bool started = false;
+    for (const DrawItem* item : casters) {
+        if (keptIndex_.contains(item->renderer) || !settled(*item)) continue;
+        if (!started) startPass(still_);
+        started = true;
+        keep(*item, meshes);
+        moved_.push_back(texelsOf(*item));
+    }
+}
+
+void GlShadowMap::keep(const DrawItem& item, GlMeshCache& meshes) {
+    keptIndex_[item.renderer] = kept_.size();
+    kept_.push_back({Ref<const MeshRenderer>(item.renderer), item.model, item.mesh});
+    drawCaster(item, meshes);
 }
 
 void GlShadowMap::startPass(const Picture& into) {

@@ -1,7 +1,7 @@
 // The first light's shadows: a depth picture of the scene seen along the light, fitted around the near part of
 // the camera's view (GlShadowFit), in whole texels.
 // Casters that have kept still for a while are drawn once into a picture of their own, kept between frames
-// while the fit holds and none of them moves, goes or changes. The working picture is the kept one with the
+// while the fit holds and none of them moves, goes or changes; one that settles later is drawn over it. The working picture is the kept one with the
 // casters that move (soldiers, vehicles, falling bodies) drawn over it; each frame only the texels the movers
 // covered the frame before are copied back from the kept one before they are drawn again.
 // A second camera drawn in the same frame (the bullet's own close-up camera riding on the one that follows it)
@@ -35,9 +35,6 @@ public:
     static constexpr int defaultSize = 2048;
     // Draws of the shadow picture a caster must keep still for before it joins the kept picture.
     static constexpr std::uint64_t settleDraws = 30;
-    // Casters that have settled since the kept picture was drawn before it is drawn again with them (or a
-    // quarter of the casters, in a small scene).
-    static constexpr std::size_t rebakeAfter = 24;
 
     explicit GlShadowMap(int size = defaultSize);
     ~GlShadowMap();
@@ -89,6 +86,8 @@ private:
     bool alreadyDrawn(const CameraDraw& draw, const glm::vec3& direction, std::optional<std::uint64_t> frame) const;
     bool inPicture(const DrawItem& item) const;
     void drawStill(const std::vector<const DrawItem*>& casters, GlMeshCache& meshes);
+    void joinSettled(const std::vector<const DrawItem*>& casters, GlMeshCache& meshes);
+    void keep(const DrawItem& item, GlMeshCache& meshes);
     void drawAll(GlMeshCache& meshes);
     void startPass(const Picture& into);
     void drawCaster(const DrawItem& item, GlMeshCache& meshes);
