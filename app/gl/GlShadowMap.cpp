@@ -121,13 +121,51 @@ bool GlShadowMap::settled(const DrawItem& item) const {
     return it != seen_.end() && draws_ - it->second.stillSince >= settleDraws;
 }
 
-// Every caster in the kept picture is still there, drawn, opaque, where and what it was.
-bool GlShadowMap::keptStill() const {
-    return std::all_of(kept_.begin(), kept_.end(), [](const Kept& k) {
-        const MeshRenderer* r = k.renderer.get();
-        return r && r->isActiveAndEnabled() && !r->material.transparent() && r->mesh() == k.mesh &&
-               r->transform().localToWorld() == k.model;
-    });
+// The kept caster is still there, drawn, opaque, where and what it was.
+bool GlShadowMap::stillThere(const Kept& k) {
+    const MeshRenderer* r = k.renderer.get();
+    return r && r->isActiveAndEnabled() && !r->material.transparent() && r->mesh() == k.mesh &&
+           r->transform().localToWorld() == k.model;
+}
+
+// Kept casters that moved, went or changed leave the kept picture: where each of them was, it is cleared and the
+// kept casters that cover any of it are drawn again; the working picture takes those texels back from it.
+void GlShadowMap::repairKept(GlMeshCache& meshes) {
+    changed_.clear();
+    for (std::size_t i = 0; i < kept_.size(); ++i)
+        if (!stillThere(kept_[i])) changed_.push_back(i);
+    if (changed_.empty()) return;
+    if (changed_.size() > repairAtMost) {
+        stillValid_ = false;
+        return;
+    }
+    const std::size_t firstArea = moved_.size();
+    for (auto i = changed_.rbegin(); i != changed_.rend(); ++i) {
+        moved_.push_back(kept_[*i].texels);
+        forgetKept(*i);
+    }
+    startPass(still_);
+    glEnable(GL_SCISSOR_TEST);
+    for (std::size_t a = firstArea; a < moved_.size(); ++a) {
+        const glm::ivec4 area = moved_[a];
+        glScissor(area.x, area.y, area.z - area.x, area.w - area.y);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const Kept& k : kept_) {
+            const bool overlaps = k.texels.x < area.z && area.x < k.texels.z && k.texels.y < area.w && area.y < k.texels.w;
+            if (overlaps) drawCaster({k.key, k.mesh, &k.renderer->material, k.model, 0.0f}, meshes);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Takes the last kept caster's place, so the indices of the ones before stay.
+void GlShadowMap::forgetKept(std::size_t index) {
+    keptIndex_.erase(kept_[index].key);
+    if (index + 1 != kept_.size()) {
+        kept_[index] = std::move(kept_.back());
+        keptIndex_[kept_[index].key] = index;
+    }
+    kept_.pop_back();
 }
 
 // Within one frame nothing moves: a view inside the fit is shadowed right by the picture if it holds every caster
@@ -156,7 +194,7 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
         stillValid_ = false;
     }
     track(draw);
-    if (stillValid_ && !keptStill()) stillValid_ = false;
+    if (stillValid_ && !fit_.drawDirect()) repairKept(meshes);
     casters_.clear();
     for (const DrawItem& item : draw.items)
         if (!item.material->transparent() && !item.mesh->bounds.outsideClip(lightViewProjection_ * item.model))
@@ -252,7 +290,7 @@ void GlShadowMap::joinSettled(const std::vector<const DrawItem*>& casters, GlMes
 
 void GlShadowMap::keep(const DrawItem& item, GlMeshCache& meshes) {
     keptIndex_[item.renderer] = kept_.size();
-    kept_.push_back({Ref<const MeshRenderer>(item.renderer), item.model, item.mesh});
+    kept_.push_back({Ref<const MeshRenderer>(item.renderer), item.renderer, item.model, item.mesh, texelsOf(item)});
     drawCaster(item, meshes);
 }
 

@@ -1,7 +1,8 @@
 // The first light's shadows: a depth picture of the scene seen along the light, fitted around the near part of
 // the camera's view (GlShadowFit), in whole texels.
 // Casters that have kept still for a while are drawn once into a picture of their own, kept between frames
-// while the fit holds and none of them moves, goes or changes; one that settles later is drawn over it. The working picture is the kept one with the
+// while the fit holds; one that settles later is drawn over it, and where one of them moves, goes or changes
+// only its part of the kept picture is drawn again (all of it when many change at once). The working picture is the kept one with the
 // casters that move (soldiers, vehicles, falling bodies) drawn over it; each frame only the texels the movers
 // covered the frame before are copied back from the kept one before they are drawn again.
 // A second camera drawn in the same frame (the bullet's own close-up camera riding on the one that follows it)
@@ -35,6 +36,8 @@ public:
     static constexpr int defaultSize = 2048;
     // Draws of the shadow picture a caster must keep still for before it joins the kept picture.
     static constexpr std::uint64_t settleDraws = 30;
+    // Kept casters that may change in one draw before the whole kept picture is drawn again rather than their parts.
+    static constexpr std::size_t repairAtMost = 8;
 
     explicit GlShadowMap(int size = defaultSize);
     ~GlShadowMap();
@@ -72,8 +75,10 @@ private:
     // A caster in the kept picture, as it was drawn there.
     struct Kept {
         Ref<const MeshRenderer> renderer;
+        const MeshRenderer* key = nullptr; // in keptIndex_, even once the renderer is gone
         glm::mat4 model{1.0f};
         const Mesh* mesh = nullptr;
+        glm::ivec4 texels{0}; // what it covers in the kept picture
     };
 
     static Picture makePicture();
@@ -81,7 +86,9 @@ private:
     void sizePicture(const Picture& picture) const;
     glm::mat4 matrixFor(const GlShadowFit::Sphere& sphere, const glm::vec3& direction) const;
     void track(const CameraDraw& draw);
-    bool keptStill() const;
+    static bool stillThere(const Kept& kept);
+    void repairKept(GlMeshCache& meshes);
+    void forgetKept(std::size_t index);
     bool settled(const DrawItem& item) const;
     bool alreadyDrawn(const CameraDraw& draw, const glm::vec3& direction, std::optional<std::uint64_t> frame) const;
     bool inPicture(const DrawItem& item) const;
@@ -112,6 +119,7 @@ private:
     std::vector<const DrawItem*> casters_; // this render's, reused
     std::vector<glm::ivec4> moved_;        // texels the movers were drawn over in the working picture
     std::vector<const MeshRenderer*> drawnOver_; // drawn into the working picture itself, sorted
+    std::vector<std::size_t> changed_;           // this render's kept casters no longer as they were, reused
 };
 
 } // namespace vellorin

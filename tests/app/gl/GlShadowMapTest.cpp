@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,11 +67,13 @@ protected:
         Transform& t = objects_[object]->transform();
         t.setPosition(t.position() + by);
     }
-    // What the camera sees this frame: the objects in `shown` (all when empty) where they stand now.
+    // What the camera sees this frame: the objects in `shown` (all when empty) that are switched on, where they
+    // stand now.
     std::vector<DrawItem> items(const std::vector<std::size_t>& shown = {}) const {
         std::vector<DrawItem> out;
         for (std::size_t i = 0; i < objects_.size(); ++i) {
             if (!shown.empty() && std::find(shown.begin(), shown.end(), i) == shown.end()) continue;
+            if (!objects_[i]->activeInHierarchy()) continue;
             const MeshRenderer* r = objects_[i]->getComponent<MeshRenderer>();
             out.push_back({r, r->mesh(), &r->material, objects_[i]->transform().localToWorld(), 0.0f});
         }
@@ -132,6 +135,55 @@ TEST_F(GlShadowMapTest, SettledCastersJoinTheKeptPictureWithoutRedrawingIt) {
     EXPECT_GT(shadowed(picture), 0);
     EXPECT_EQ(differing(picture, fromScratch(view(seen))), 0);
     EXPECT_EQ(map.stillRedraws(), 1u) << "the casters that settled were drawn over the kept picture";
+}
+
+struct Change {
+    const char* what;
+    std::function<void(GameObject&)> apply;
+};
+
+class GlShadowMapKeptChange : public GlShadowMapTest, public ::testing::WithParamInterface<Change> {};
+
+// Everything stands until it is kept; then the second box changes and the view stays: only its part of the kept
+// picture is drawn again, and the picture is as if drawn from scratch.
+TEST_P(GlShadowMapKeptChange, OnlyThePartOfTheChangedCasterIsDrawnAgain) {
+    GlShadowMap map(size);
+    std::vector<DrawItem> seen;
+    for (std::uint64_t frame = 1; frame <= 3 * GlShadowMap::settleDraws; ++frame) {
+        if (frame == 2 * GlShadowMap::settleDraws) GetParam().apply(*objects_[2]);
+        seen = items();
+        map.render(view(seen), sun, *meshes_, frame);
+        if (frame == 2 * GlShadowMap::settleDraws) {
+            EXPECT_EQ(differing(depths(map), fromScratch(view(seen))), 0) << "right after the change";
+        }
+    }
+    EXPECT_EQ(differing(depths(map), fromScratch(view(seen))), 0);
+    EXPECT_EQ(map.stillRedraws(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GlShadowMapKeptChange,
+    ::testing::Values(
+        Change{"Moves", [](GameObject& box) { box.transform().setPosition(box.transform().position() + glm::vec3(3.0f, 0.0f, 0.0f)); }},
+        Change{"IsSwitchedOff", [](GameObject& box) { box.setActive(false); }},
+        Change{"TurnsSeeThrough",
+               [](GameObject& box) { box.getComponent<MeshRenderer>()->material.color.a = 0.5f; }}),
+    [](const auto& c) { return std::string(c.param.what); });
+
+// When more kept casters change at once than are worth their parts, the kept picture is drawn again whole.
+TEST_F(GlShadowMapTest, ManyChangesAtOnceDrawTheKeptPictureAgain) {
+    for (int i = 0; i < static_cast<int>(GlShadowMap::repairAtMost); ++i)
+        addBox("Crate" + std::to_string(i), {-8.0f + 2.0f * static_cast<float>(i), -2.0f, -40.0f}, {1.0f, 1.0f, 1.0f});
+    GlShadowMap map(size);
+    std::vector<DrawItem> seen;
+    for (std::uint64_t frame = 1; frame <= 3 * GlShadowMap::settleDraws; ++frame) {
+        if (frame == 2 * GlShadowMap::settleDraws)
+            for (std::size_t i = 1; i < objects_.size(); ++i) move(i, {0.0f, 0.5f, 0.0f});
+        seen = items();
+        map.render(view(seen), sun, *meshes_, frame);
+    }
+    EXPECT_EQ(differing(depths(map), fromScratch(view(seen))), 0);
+    EXPECT_EQ(map.stillRedraws(), 2u);
 }
 
 // A box stands still out of sight until it has settled, then comes into view: it joins the kept picture and
