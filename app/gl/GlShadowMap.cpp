@@ -151,7 +151,8 @@ void GlShadowMap::repairKept(GlMeshCache& meshes) {
         glScissor(area.x, area.y, area.z - area.x, area.w - area.y);
         glClear(GL_DEPTH_BUFFER_BIT);
         for (const Kept& k : kept_) {
-            const bool overlaps = k.texels.x < area.z && area.x < k.texels.z && k.texels.y < area.w && area.y < k.texels.w;
+            const glm::ivec4& t = k.texels;
+            const bool overlaps = t.x < area.z && area.x < t.z && t.y < area.w && area.y < t.w;
             if (overlaps) drawCaster({k.key, k.mesh, &k.renderer->material, k.model, 0.0f}, meshes);
         }
     }

@@ -2,9 +2,9 @@
 // the camera's view (GlShadowFit), in whole texels.
 // Casters that have kept still for a while are drawn once into a picture of their own, kept between frames
 // while the fit holds; one that settles later is drawn over it, and where one of them moves, goes or changes
-// only its part of the kept picture is drawn again (all of it when many change at once). The working picture is the kept one with the
-// casters that move (soldiers, vehicles, falling bodies) drawn over it; each frame only the texels the movers
-// covered the frame before are copied back from the kept one before they are drawn again.
+// only its part of the kept picture is drawn again (all of it when many change at once). The working picture is
+// the kept one with the casters that move (soldiers, vehicles, falling bodies) drawn over it; each frame only the
+// texels the movers covered the frame before are copied back from the kept one before they are drawn again.
 // A second camera drawn in the same frame (the bullet's own close-up camera riding on the one that follows it)
 // whose near part lies inside the fit takes the picture as it is, when every caster it sees is drawn there.
 #pragma once

@@ -164,7 +164,8 @@ TEST_P(GlShadowMapKeptChange, OnlyThePartOfTheChangedCasterIsDrawnAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, GlShadowMapKeptChange,
     ::testing::Values(
-        Change{"Moves", [](GameObject& box) { box.transform().setPosition(box.transform().position() + glm::vec3(3.0f, 0.0f, 0.0f)); }},
+        Change{"Moves",
+               [](GameObject& box) { box.transform().setPosition(box.transform().position() + glm::vec3(3, 0, 0)); }},
         Change{"IsSwitchedOff", [](GameObject& box) { box.setActive(false); }},
         Change{"TurnsSeeThrough",
                [](GameObject& box) { box.getComponent<MeshRenderer>()->material.color.a = 0.5f; }}),
