@@ -14,6 +14,8 @@
 #include "app/MissionFrame.h"
 #include "app/VirtualDisplay.h"
 #include "app/gl/GlRenderBackend.h"
+#include "core/PrefKeys.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/render/Camera.h"
@@ -112,6 +114,10 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
     auto session = DesktopSession::start(sceneLine, options, err);
     if (!session) return false;
     World& world = session->world();
+    if (line.benchResolution) {
+        world.prefs().setInt(prefkeys::ResolutionScale, *line.benchResolution);
+        session->applySettings();
+    }
     MissionBot::install(world, BotMode::Default, line.seed);
     const MissionWatch& watch = MissionWatch::of(world);
     session->scenes().loadNow(scene);
@@ -119,7 +125,8 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
     GlPassTimes& times = backend.passTimes();
     times.setWaitEachPass(true);
     for (int i = 0; i < warmUpFrames; ++i) world.step(tunedFrameSeconds);
-    Row open{scene, {}}, scope{scene + " (scoped)", {}}, shot{scene + " (bullet camera)", {}};
+    // Every frame, then a mission's frames through the scope and those following a shot.
+    Row all{scene, {}}, scope{scene + " (scoped)", {}}, shot{scene + " (bullet camera)", {}};
     for (int i = 0; i < frameCount && !watch.decided(); ++i) {
         double before[passCount];
         for (std::size_t p = 0; p < passCount; ++p) before[p] = times.seconds(passes[p]);
@@ -129,9 +136,11 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
         f.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         for (std::size_t p = 0; p < passCount; ++p) f.pass[p] = (times.seconds(passes[p]) - before[p]) * 1000.0;
         f.scale = backend.sceneScale();
-        (followingShot(world) ? shot : scoped(world) ? scope : open).frames.push_back(f);
+        all.frames.push_back(f);
+        if (followingShot(world)) shot.frames.push_back(f);
+        else if (scoped(world)) scope.frames.push_back(f);
     }
-    print(out, open);
+    print(out, all);
     print(out, scope);
     print(out, shot);
     world.quit();

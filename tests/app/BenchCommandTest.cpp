@@ -26,9 +26,9 @@ TEST(BenchCommand, PrintsFrameTimesLoadTimeAndTheRealTimeFactorForBothRuns) {
     EXPECT_EQ(o.out.find("[info]"), std::string::npos) << "the game's chatter stays out of the table";
 }
 
-// The window bench plays the named scenes and gives each a row: frames, p50, p99, fps, then the simulation and
-// the five drawing passes, and the 3D view's mean size. A mission's frames through the scope, and those following
-// a shot, get rows of their own when there are any.
+// The window bench plays the named scenes and gives each a row of all its frames: frames, p50, p99, fps, then the
+// simulation and the five drawing passes, and the 3D view's mean size. A mission's frames through the scope, and
+// those following a shot, get rows of their own when there are any.
 TEST(BenchCommand, TheWindowBenchTimesEachSceneAndItsDrawingPasses) {
     VELLORIN_RELEASE_SUITE_ONLY();
     const auto o = app_test::run({"bench", "--window", "--seconds", "0.5", "MainMenu_New", "Level1"});
