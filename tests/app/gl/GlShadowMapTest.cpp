@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,7 @@ struct Change {
     const char* what;
     std::function<void(GameObject&)> apply;
 };
+void PrintTo(const Change& change, std::ostream* out) { *out << change.what; }
 
 class GlShadowMapKeptChange : public GlShadowMapTest, public ::testing::WithParamInterface<Change> {};
 
