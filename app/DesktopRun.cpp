@@ -132,7 +132,7 @@ public:
         if (!shown_) return;
         const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
         World& world = session.world();
-        const bool changed = counter_.frameEnded(now);
+        const bool changed = counter_.frameEnded(now, session.backend().sceneScale());
         if (changed || !placed_) {
             const UiSystem& ui = UiSystem::of(world);
             const DrawList cameraCanvases = ui.cameraCanvasDrawList();

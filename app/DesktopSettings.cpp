@@ -30,7 +30,8 @@ GlQuality DesktopSettings::qualityFor(const PlayerSettings& settings) {
     case ShadowQuality::Low: quality.shadowMapSize = lowShadowMapSize; break;
     case ShadowQuality::High: quality.shadowMapSize = GlShadowMap::defaultSize; break;
     }
-    quality.renderScale = static_cast<float>(settings.resolutionScale) / 100.0f;
+    quality.adaptive = settings.resolutionScale == PlayerSettings::autoResolution;
+    if (!quality.adaptive) quality.renderScale = static_cast<float>(settings.resolutionScale) / 100.0f;
     return quality;
 }
 

@@ -8,7 +8,7 @@
 
 namespace vellorin {
 
-bool FrameCounter::frameEnded(double now) {
+bool FrameCounter::frameEnded(double now, float sceneScale) {
     if (!started_) {
         started_ = true;
         windowStart_ = now;
@@ -21,6 +21,10 @@ bool FrameCounter::frameEnded(double now) {
     char text[64];
     std::snprintf(text, sizeof text, "fps %.1f  %.1f ms", frames_ / elapsed, 1000.0 * elapsed / frames_);
     reading_ = text;
+    if (sceneScale < 1.0f) {
+        std::snprintf(text, sizeof text, "  3D %.0f%%", 100.0 * sceneScale);
+        reading_ += text;
+    }
     windowStart_ = now;
     frames_ = 0;
     return true;

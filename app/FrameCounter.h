@@ -17,10 +17,11 @@ class FrameCounter {
 public:
     static constexpr double window = 0.5; // seconds a reading covers
 
-    // Notes a frame that ended at `now` (seconds of real time); true when the reading changed.
-    bool frameEnded(double now);
-    // "fps 58.8  17.0 ms" once a reading is there, "fps --" before: the box shows from the first frame, however
-    // fast or slow the first half second goes.
+    // Notes a frame that ended at `now` (seconds of real time), its 3D view drawn at `sceneScale` of the width and
+    // height; true when the reading changed.
+    bool frameEnded(double now, float sceneScale = 1.0f);
+    // "fps 58.8  17.0 ms" once a reading is there ("fps 31.0  32.3 ms  3D 60%" with the 3D view drawn smaller),
+    // "fps --" before: the box shows from the first frame, however fast or slow the first half second goes.
     const std::string& reading() const { return reading_; }
     // The reading in its box, placed for `screen` clear of the words, small boxes and small pictures of
     // `interface` (captions, read-outs, buttons, icons): in the bottom-right corner, or right above what is in the

@@ -43,6 +43,7 @@ const std::vector<std::string> gameScenes = {"Splash", "MainMenu_New", "MissionS
 struct Frame {
     double total = 0.0; // ms
     double pass[passCount] = {};
+    float scale = 1.0f; // of the 3D view's width and height
 };
 
 struct Row {
@@ -79,10 +80,11 @@ bool followingShot(const World& world) {
 void print(std::ostream& out, const Row& row) {
     if (row.frames.empty()) return;
     std::vector<double> totals;
-    double sum = 0.0, passSums[passCount] = {};
+    double sum = 0.0, passSums[passCount] = {}, scaleSum = 0.0;
     for (const Frame& f : row.frames) {
         totals.push_back(f.total);
         sum += f.total;
+        scaleSum += f.scale;
         for (std::size_t p = 0; p < passCount; ++p) passSums[p] += f.pass[p];
     }
     const auto n = static_cast<double>(row.frames.size());
@@ -90,9 +92,10 @@ void print(std::ostream& out, const Row& row) {
     for (double s : passSums) drawn += s;
     const Percentiles p = Percentiles::of(totals);
     char text[256];
-    std::snprintf(text, sizeof text, "%-26s %6zu %8.1f %8.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f\n",
+    std::snprintf(text, sizeof text, "%-26s %6zu %8.1f %8.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.0f%%\n",
                   row.what.c_str(), row.frames.size(), p.p50, p.p99, 1000.0 * n / sum, (sum - drawn) / n,
-                  passSums[0] / n, passSums[1] / n, passSums[2] / n, passSums[3] / n, passSums[4] / n);
+                  passSums[0] / n, passSums[1] / n, passSums[2] / n, passSums[3] / n, passSums[4] / n,
+                  100.0 * scaleSum / n);
     out << text << std::flush;
 }
 
@@ -116,7 +119,8 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
     GlPassTimes& times = backend.passTimes();
     times.setWaitEachPass(true);
     for (int i = 0; i < warmUpFrames; ++i) world.step(tunedFrameSeconds);
-    Row open{scene, {}}, scope{scene + " (scoped)", {}}, shot{scene + " (bullet camera)", {}};
+    // Every frame, then a mission's frames through the scope and those following a shot.
+    Row all{scene, {}}, scope{scene + " (scoped)", {}}, shot{scene + " (bullet camera)", {}};
     for (int i = 0; i < frameCount && !watch.decided(); ++i) {
         double before[passCount];
         for (std::size_t p = 0; p < passCount; ++p) before[p] = times.seconds(passes[p]);
@@ -125,9 +129,12 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
         Frame f;
         f.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         for (std::size_t p = 0; p < passCount; ++p) f.pass[p] = (times.seconds(passes[p]) - before[p]) * 1000.0;
-        (followingShot(world) ? shot : scoped(world) ? scope : open).frames.push_back(f);
+        f.scale = backend.sceneScale();
+        all.frames.push_back(f);
+        if (followingShot(world)) shot.frames.push_back(f);
+        else if (scoped(world)) scope.frames.push_back(f);
     }
-    print(out, open);
+    print(out, all);
     print(out, scope);
     print(out, shot);
     world.quit();
@@ -143,7 +150,8 @@ int runWindowBench(const CommandLine& line, std::ostream& out, std::ostream& err
     const std::unique_ptr<VirtualDisplay> display = ensureDisplay(err);
     const std::vector<std::string>& scenes = line.benchScenes.empty() ? gameScenes : line.benchScenes;
     const int frameCount = static_cast<int>(line.seconds.value_or(defaultSeconds) / tunedFrameSeconds + 0.5);
-    out << "scene                      frames  p50 ms   p99 ms     fps  sim ms  shadow   scene effects      ui present\n";
+    out << "scene                      frames  p50 ms   p99 ms     fps  sim ms  shadow   scene effects      ui present"
+           "  3D size\n";
     try {
         for (const std::string& scene : scenes)
             if (!playScene(line, scene, frameCount, out, err)) return 1;

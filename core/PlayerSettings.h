@@ -14,14 +14,16 @@ enum class ShadowQuality { Off, Low, High };
 
 struct PlayerSettings {
     static constexpr int maxVolume = 100;
-    // The shares of the window's pixels the 3D view can be drawn at, in percent, smallest first.
-    static constexpr std::array<int, 3> resolutionScales{50, 75, 100};
+    // "Auto": the share follows the frame rate, from half the width and height up to all of them.
+    static constexpr int autoResolution = 0;
+    // The shares of the window's pixels the 3D view can be drawn at, in percent, smallest first after Auto.
+    static constexpr std::array<int, 4> resolutionScales{autoResolution, 50, 75, 100};
 
     int effectsVolume = maxVolume; // percent
     int musicVolume = maxVolume;   // percent
     bool fullScreen = false;
     ShadowQuality shadows = ShadowQuality::High;
-    int resolutionScale = 100;     // one of resolutionScales
+    int resolutionScale = autoResolution; // one of resolutionScales
 
     static PlayerSettings read(const Prefs& prefs);
     // Stores each setting under its key.

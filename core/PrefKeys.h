@@ -26,7 +26,7 @@ inline constexpr const char* EffectsVolume = "EffectsVolume";     // int percent
 inline constexpr const char* MusicVolume = "MusicVolume";         // int percent 0..100; absent: 100
 inline constexpr const char* FullScreen = "FullScreen";           // string "True"/"False"; absent: "False"
 inline constexpr const char* Shadows = "Shadows";                 // string "Off"/"Low"/"High"; absent: "High"
-inline constexpr const char* ResolutionScale = "ResolutionScale"; // int percent 50, 75 or 100; absent: 100
+inline constexpr const char* ResolutionScale = "ResolutionScale"; // int percent 50, 75 or 100, or 0: Auto; absent: 0
 
 // Player account.
 inline constexpr const char* TotalCash = "TotalCash";             // int coins, never below 0

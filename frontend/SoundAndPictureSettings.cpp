@@ -102,7 +102,8 @@ void SoundAndPictureSettings::show(const PlayerSettings& settings) {
     setText(musicText, percent(settings.musicVolume));
     setText(fullScreenText, settings.fullScreen ? "ON" : "OFF");
     setText(shadowsText, upper(shadowQualityName(settings.shadows)));
-    setText(resolutionText, percent(settings.resolutionScale));
+    setText(resolutionText, settings.resolutionScale == PlayerSettings::autoResolution ? std::string("AUTO")
+                                                                                       : percent(settings.resolutionScale));
 }
 
 } // namespace vellorin

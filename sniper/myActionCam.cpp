@@ -37,6 +37,13 @@ glm::vec3 feetOf(GameObject& aimed) {
 // How high above the feet the camera looks at a figure that stands, and at the body it leaves on the ground.
 constexpr float standingMiddle = 0.85f, lyingBody = 0.25f;
 
+// Removed at the end of this frame, itself or with something it hangs below.
+bool goingAway(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (t->gameObject().destroyPending()) return true;
+    return false;
+}
+
 } // namespace
 
 void myActionCam::describe(Describe<myActionCam>& d) {
@@ -112,14 +119,16 @@ void myActionCam::closeUp() {
 }
 
 void myActionCam::CameraActive() {
-    const std::vector<Camera*> found = Camera::allCameras(world());
-    cams.assign(found.begin(), found.end());
+    cams.clear();
     cameraEnabledTemp.clear();
     audiolistenerEnabledTemp.clear();
+    // A bullet camera still watching an earlier kill has switched the player's cameras off already: what they
+    // were before it is what this one must give back.
+    for (myActionCam* earlier : otherRecords()) earlier->handOver(*this);
+    const std::vector<Camera*> found = Camera::allCameras(world());
     for (Camera* camera : found) {
         const auto* listener = camera->getComponent<AudioListener>();
-        cameraEnabledTemp.push_back(camera->enabled());
-        audiolistenerEnabledTemp.push_back(listener && listener->enabled());
+        if (!remembers(*camera)) remember(*camera, camera->enabled(), listener && listener->enabled());
     }
     recorded_ = true;
     for (Camera* camera : found) {
@@ -127,6 +136,51 @@ void myActionCam::CameraActive() {
         if (!object.compareTag(tags::MyActionCam) && !object.compareTag(tags::MyActionCamBlur))
             camera->setEnabled(false);
         if (auto* listener = camera->getComponent<AudioListener>()) listener->setEnabled(false);
+    }
+}
+
+std::vector<myActionCam*> myActionCam::otherRecords() const {
+    std::vector<myActionCam*> found;
+    for (GameObject* object : world().findAllWithTag(tags::MyActionCam)) {
+        auto* other = object->getComponent<myActionCam>();
+        if (!other || other == this || !other->recorded_ || goingAway(*object)) continue;
+        found.push_back(other);
+    }
+    return found;
+}
+
+bool myActionCam::remembers(const Camera& camera) const {
+    return std::any_of(cams.begin(), cams.end(), [&](const Ref<Camera>& c) { return c == &camera; });
+}
+
+// Its own camera and the blur camera below it are removed with it.
+bool myActionCam::goesWithMe(const Camera& camera) const {
+    const Transform& at = camera.transform();
+    return &at == &transform() || at.isChildOf(transform());
+}
+
+void myActionCam::remember(Camera& camera, bool cameraOn, bool listenerOn) {
+    cams.emplace_back(&camera);
+    cameraEnabledTemp.push_back(cameraOn);
+    audiolistenerEnabledTemp.push_back(listenerOn);
+}
+
+// Where `to` remembers a camera already, that memory came from the older of the two or from before either
+// switched the camera off, so it stands.
+void myActionCam::handOver(myActionCam& to) const {
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        Camera* camera = cams[i].get();
+        if (camera && !goesWithMe(*camera) && !to.remembers(*camera))
+            to.remember(*camera, cameraEnabledTemp[i], audiolistenerEnabledTemp[i]);
+    }
+}
+
+void myActionCam::giveBack() const {
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        Camera* camera = cams[i].get();
+        if (!camera || goesWithMe(*camera)) continue;
+        camera->setEnabled(cameraEnabledTemp[i]);
+        if (auto* listener = camera->getComponent<AudioListener>()) listener->setEnabled(audiolistenerEnabledTemp[i]);
     }
 }
 
@@ -166,14 +220,12 @@ void myActionCam::normalGamePlay() { CameraRestore(); }
 void myActionCam::CameraRestore() {
     // The first restore removes the camera; a second request in the same frame has nothing left to do.
     if (gameObject().destroyPending()) return;
-    const std::vector<Camera*> found = Camera::allCameras(world());
-    // A camera made or removed meanwhile shifts every position in the list, so nothing is given back then.
-    if (recorded_ && found.size() == cams.size()) {
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            found[i]->setEnabled(cameraEnabledTemp[i]);
-            if (auto* listener = found[i]->getComponent<AudioListener>())
-                listener->setEnabled(audiolistenerEnabledTemp[i]);
-        }
+    if (recorded_) {
+        // Another bullet camera still has the view: the player's cameras stay off under it, and it gives them
+        // back when it ends.
+        const std::vector<myActionCam*> others = otherRecords();
+        if (others.empty()) giveBack();
+        for (myActionCam* other : others) handOver(*other);
     }
     gameObject().destroy();
     setTime(1.0f, 0.02f);

@@ -12,6 +12,13 @@
 //   +2 s             restore
 // The bullet itself may restore earlier (it ended without a head hit), and so may the safety delay of
 // CameraAfterHitObject.
+//
+// The cameras are remembered one by one, so a camera made or removed meanwhile changes nothing for the others:
+// each remembered camera still there gets its own state back, a new one is left as it is. A shot fired while an
+// earlier bullet camera still watches its kill brings a second bullet camera: it remembers the player's cameras
+// as they were before the first one switched them off. Whichever of the two ends first leaves the view to the
+// other, handing it what it remembers (the older memory wins), and only ends itself (removed, time scale and
+// physics step back to normal); the last one to end gives every camera back.
 #pragma once
 
 #include <optional>
@@ -44,7 +51,8 @@ public:
     bool once = false;      // the close-up has started
     bool startBool = false; // the manual forward move is on
 
-    // Every camera found when the bullet camera started, with its state and its listener's state then.
+    // Every camera found when the bullet camera started, with its state and its listener's state before any
+    // bullet camera switched them off (false for a camera without a listener).
     std::vector<Ref<Camera>> cams;
     std::vector<bool> cameraEnabledTemp, audiolistenerEnabledTemp;
 
@@ -67,6 +75,14 @@ private:
     void setTime(float timeScale, float physicsStep);
 
     bool recorded_ = false; // CameraActive has taken the cameras' states
+    // The other bullet cameras that remember cameras and are not on their way out, oldest first.
+    std::vector<myActionCam*> otherRecords() const;
+    bool remembers(const Camera& camera) const;
+    bool goesWithMe(const Camera& camera) const;
+    void remember(Camera& camera, bool cameraOn, bool listenerOn);
+    // What this one remembers of the cameras that outlive it, for `to` where it remembers nothing of them.
+    void handOver(myActionCam& to) const;
+    void giveBack() const;
     // Where the victim stood: once the figure is gone its body lies there, and the camera watches it.
     std::optional<glm::vec3> victimFeet_;
     // Where the camera moves to while it watches the body.

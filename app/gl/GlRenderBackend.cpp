@@ -45,7 +45,8 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
     info_ = frame;
     layerUsed_ = false;
     const int width = std::max(frame.screen.width, 1), height = std::max(frame.screen.height, 1);
-    const auto part = [this](int side) { return std::max(static_cast<int>(std::lround(side * quality_.renderScale)), 1); };
+    scale_ = frameScale();
+    const auto part = [this](int side) { return std::max(static_cast<int>(std::lround(side * scale_)), 1); };
     // The frame stays at the screen's size: the interface is drawn sharp over the stretched 3D view.
     frame_ = presenter_ ? &window_ : &offScreen_;
     windowTouched_ = false;
@@ -58,7 +59,18 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
     }
     effects_.forgetUnused(frame.frame);
     sceneCleared_ = false;
+    stretched_ = glm::vec4(0.0f);
     hiddenFrame_ = interfaceHid_ && interfaceHidesScreen(frameOverlays());
+}
+
+// In a hidden window (screenshots, tests) the picture never depends on how fast the machine is.
+float GlRenderBackend::frameScale() {
+    if (!quality_.adaptive) return quality_.renderScale;
+    if (!presenter_) return 1.0f;
+    const auto now = std::chrono::steady_clock::now();
+    if (lastBegin_) adaptive_.frameTook(std::chrono::duration<double>(now - *lastBegin_).count());
+    lastBegin_ = now;
+    return adaptive_.scale();
 }
 
 // Screen parts no camera covers stay black. At a resolution scale the small picture is stretched over the whole
@@ -125,12 +137,25 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
         windowTouched_ = true;
         return;
     }
+    stretched_ = GlLayerArea::merged(stretched_, shownBox(draw));
     CameraDraw small = draw;
-    small.pixelRect = glm::round(draw.pixelRect * quality_.renderScale);
-    if (draw.shownRect) small.shownRect = glm::round(*draw.shownRect * quality_.renderScale);
+    small.pixelRect = glm::round(draw.pixelRect * scale_);
+    if (draw.shownRect) small.shownRect = glm::round(*draw.shownRect * scale_);
     // A pixel more round the sight: stretched over the frame, each pixel blends into the next.
-    if (draw.shownDisc) small.shownDisc = *draw.shownDisc * quality_.renderScale + glm::vec3(0.0f, 0.0f, 1.0f);
+    if (draw.shownDisc) small.shownDisc = *draw.shownDisc * scale_ + glm::vec3(0.0f, 0.0f, 1.0f);
     drawWithEffects(small, small_);
+}
+
+// In whole pixels: the camera's viewport, cut to the part the interface leaves in sight and the sight's disc.
+glm::vec4 GlRenderBackend::shownBox(const CameraDraw& draw) {
+    glm::vec4 box = draw.shownRect ? GlLayerArea::overlap(draw.pixelRect, *draw.shownRect) : draw.pixelRect;
+    if (draw.shownDisc) {
+        const glm::vec3& disc = *draw.shownDisc;
+        const float x0 = std::floor(disc.x - disc.z) - 1.0f, y0 = std::floor(disc.y - disc.z) - 1.0f;
+        const float x1 = std::ceil(disc.x + disc.z) + 1.0f, y1 = std::ceil(disc.y + disc.z) + 1.0f;
+        box = GlLayerArea::overlap(box, {x0, y0, x1 - x0, y1 - y0});
+    }
+    return glm::round(box);
 }
 
 void GlRenderBackend::drawWithEffects(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor) {
@@ -188,14 +213,7 @@ void GlRenderBackend::present() {
     const UiSystem* ui = world_.service<UiSystem>();
     interfaceHid_ = ui && interfaceHidesScreen(ui->canvasDrawList());
     if (!sceneCleared_ && !interfaceHid_) clearScene();
-    if (scaled() && small_.ready() && !interfaceHid_) {
-        const auto stretchTiming = passTimes_.measure(GlPass::Effects);
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_->framebuffer());
-        glBlitFramebuffer(0, 0, small_.width(), small_.height(), 0, 0, frame_->width(), frame_->height(),
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
+    if (scaled() && small_.ready() && !interfaceHid_) stretchSmall();
     drawInterface();
     if (presenter_) {
         const auto presentTiming = passTimes_.measure(GlPass::Present);
@@ -214,6 +232,28 @@ void GlRenderBackend::present() {
         Log::error("OpenGL reported error " + std::to_string(error) + " while drawing frame " + std::to_string(info_.frame));
         reportedError_ = true;
     }
+}
+
+// Only the part of the frame the cameras showed is stretched over (through the scope, the sight's square); the
+// rest is left black.
+void GlRenderBackend::stretchSmall() {
+    const auto timing = passTimes_.measure(GlPass::Effects);
+    const glm::vec4 whole(0.0f, 0.0f, static_cast<float>(frame_->width()), static_cast<float>(frame_->height()));
+    const glm::vec4 area = GlLayerArea::overlap(stretched_, whole);
+    frame_->bind();
+    glDisable(GL_SCISSOR_TEST);
+    if (area != whole) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (GlLayerArea::empty(area)) return;
+    glScissor(static_cast<GLint>(area.x), static_cast<GLint>(area.y), static_cast<GLsizei>(area.z),
+              static_cast<GLsizei>(area.w));
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.framebuffer());
+    glBlitFramebuffer(0, 0, small_.width(), small_.height(), 0, 0, frame_->width(), frame_->height(),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // One drawing of every list, so an opaque item hides what is under it in any list before; the on-demand layer

@@ -18,10 +18,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/gl/GlAdaptiveScale.h"
 #include "app/gl/GlEffects.h"
 #include "app/gl/GlLayerArea.h"
 #include "app/gl/GlMeshCache.h"
@@ -56,6 +58,8 @@ public:
     // Takes effect from the next frame.
     void setQuality(const GlQuality& quality);
     const GlQuality& quality() const { return quality_; }
+    // The share of the frame's width and height the last frame's 3D view was drawn at.
+    float sceneScale() const { return scale_; }
 
     // Extra lines the front shows over everything (a content error at start-up).
     void setNotice(DrawList notice) { notice_ = std::move(notice); }
@@ -93,7 +97,10 @@ private:
     void drawOnDemand(const CameraDraw& draw);
     void drawWithEffects(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor = nullptr);
 
-    bool scaled() const { return quality_.renderScale < 1.0f; }
+    float frameScale();
+    static glm::vec4 shownBox(const CameraDraw& draw);
+    void stretchSmall();
+    bool scaled() const { return scale_ < 1.0f; }
 
     World& world_;
     GlPassTimes passTimes_;
@@ -109,6 +116,10 @@ private:
     GlTarget layer_{true};
     GlTarget small_{true};
     GlQuality quality_;
+    GlAdaptiveScale adaptive_;
+    float scale_ = 1.0f; // this frame's share of the width and height for the 3D view
+    std::optional<std::chrono::steady_clock::time_point> lastBegin_;
+    glm::vec4 stretched_{0.0f}; // the part of the frame this frame's cameras showed at the scale
     Presenter presenter_;
     DrawList notice_;
     DrawList counter_;

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 TEST(DesktopSettingsQuality, ShadowsAndResolutionBecomeTheDrawingsQuality) {
     const GlQuality high = DesktopSettings::qualityFor(PlayerSettings{});
     EXPECT_EQ(high.shadowMapSize, GlShadowMap::defaultSize);
-    EXPECT_FLOAT_EQ(high.renderScale, 1.0f);
+    EXPECT_TRUE(high.adaptive) << "the resolution follows the frame rate";
+    EXPECT_FALSE(DesktopSettings::qualityFor({.resolutionScale = 100}).adaptive);
     const GlQuality low = DesktopSettings::qualityFor({.shadows = ShadowQuality::Low, .resolutionScale = 75});
     EXPECT_EQ(low.shadowMapSize, DesktopSettings::lowShadowMapSize);
     EXPECT_FLOAT_EQ(low.renderScale, 0.75f);

@@ -32,6 +32,12 @@ INSTANTIATE_TEST_SUITE_P(App, FrameCounterPace,
                                            Pace{"Nine", 0.113, "fps 8.8  113.0 ms"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+TEST(FrameCounter, SaysHowBigTheViewIsDrawnWhenItIsSmaller) {
+    FrameCounter counter;
+    for (int i = 0; i <= 16; ++i) counter.frameEnded(i / 30.0, 0.6f);
+    EXPECT_EQ(counter.reading(), "fps 30.0  33.3 ms  3D 60%");
+}
+
 TEST(FrameCounter, ShowsDashesUntilItsFirstReading) {
     FrameCounter counter;
     MonospaceFontMetrics metrics;

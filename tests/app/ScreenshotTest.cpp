@@ -257,8 +257,13 @@ TEST_F(ScreenshotTest, ACameraDrawnOnDemandLandsOverTheInterface) {
 // a 720-pixel disc in the middle with black to either side, and the HUD (health, armour, counts, the zoom
 // read-out and slider) is drawn over it. The view shows to the edge of the scope picture's hole, and beyond the
 // hole the screen is that picture.
-TEST_F(ScreenshotTest, ThroughTheScopeTheHudIsOverTheRoundSight) {
+// At a lower resolution only the sight's square is stretched over the frame: beside it the frame stays black.
+class ScopeScreenshotTest : public ScreenshotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScopeScreenshotTest, ThroughTheScopeTheHudIsOverTheRoundSight) {
     VELLORIN_RELEASE_SUITE_ONLY();
+    fs::create_directories(dir / "data");
+    Prefs(dir / "data" / "prefs.db").setInt("ResolutionScale", GetParam());
     auto shot = shoot(VELLORIN_CONTENT_DIR, "Level1", "8", true, "1280x720");
     if (!shot) GTEST_SKIP() << skipped;
     const auto scopeGreen = [](glm::ivec3 c) { return c.g > 100 && c.g > c.r + 40; };
@@ -322,6 +327,9 @@ TEST_F(ScreenshotTest, ThroughTheScopeTheHudIsOverTheRoundSight) {
     EXPECT_GT(ringSeen, ring * 8 / 10) << "the view to the hole's edge";
     EXPECT_EQ(beyondAsPictured, beyond) << "the scope picture beyond it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Resolution, ScopeScreenshotTest, ::testing::Values(100, 50),
+                         [](const auto& c) { return "At" + std::to_string(c.param); });
 
 TEST_F(ScreenshotTest, CameraEffectsShowInTheirOwnViewports) {
     auto shot = shoot(desktop, "Effects", "1", false, "960x360");

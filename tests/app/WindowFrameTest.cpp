@@ -9,6 +9,8 @@
 #include "PrivateDisplay.h"
 #include "app/DesktopSession.h"
 #include "app/gl/GlRenderBackend.h"
+#include "core/PrefKeys.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/base/Time.h"
 #include "engine/scene/SceneManager.h"
 
@@ -47,7 +49,11 @@ protected:
     std::optional<Frame> play(bool shown) {
         CommandLine line;
         line.content = VELLORIN_TEST_FIXTURES "/desktop";
-        line.dataDir = (data / (shown ? "shown" : "hidden")).string();
+        const fs::path dataDir = data / (shown ? "shown" : "hidden");
+        line.dataDir = dataDir.string();
+        // At Auto a shown window's resolution follows how fast the machine draws; a hidden one's never does.
+        fs::create_directories(dataDir);
+        Prefs(dataDir / "prefs.db").setInt(prefkeys::ResolutionScale, 100);
         GameWindow::Options options;
         options.width = 480;
         options.height = 180;

@@ -9,13 +9,13 @@
 namespace vellorin {
 namespace {
 
-TEST(PlayerSettingsTest, AFreshSavePlaysAtFullVolumeInAWindowWithHighShadowsAtFullResolution) {
+TEST(PlayerSettingsTest, AFreshSavePlaysAtFullVolumeInAWindowWithHighShadowsAtTheAutoResolution) {
     const PlayerSettings s = PlayerSettings::read(Prefs::inMemory());
     EXPECT_EQ(s.effectsVolume, 100);
     EXPECT_EQ(s.musicVolume, 100);
     EXPECT_FALSE(s.fullScreen);
     EXPECT_EQ(s.shadows, ShadowQuality::High);
-    EXPECT_EQ(s.resolutionScale, 100);
+    EXPECT_EQ(s.resolutionScale, PlayerSettings::autoResolution);
 }
 
 struct Stored {
@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         Stored{"ShadowsLow", [](Prefs& p) { p.setString("Shadows", "Low"); }, with([](PlayerSettings& s) { s.shadows = ShadowQuality::Low; })},
         Stored{"UnknownShadowsAreHigh", [](Prefs& p) { p.setString("Shadows", "off"); }, PlayerSettings{}},
         Stored{"HalfResolution", [](Prefs& p) { p.setInt("ResolutionScale", 50); }, with([](PlayerSettings& s) { s.resolutionScale = 50; })},
-        Stored{"AResolutionNotOfferedIsFull", [](Prefs& p) { p.setInt("ResolutionScale", 10); }, PlayerSettings{}},
+        Stored{"FullResolution", [](Prefs& p) { p.setInt("ResolutionScale", 100); }, with([](PlayerSettings& s) { s.resolutionScale = 100; })},
+        Stored{"AResolutionNotOfferedIsAuto", [](Prefs& p) { p.setInt("ResolutionScale", 10); }, PlayerSettings{}},
         Stored{"TheSwitchesAreNotTheVolumes", [](Prefs& p) { p.setString("SoundOn", "False"); }, PlayerSettings{}}),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -73,7 +74,8 @@ TEST(PlayerSettingsTest, TheButtonsGoRoundTheirChoices) {
     EXPECT_EQ(nextShadowQuality(ShadowQuality::High), ShadowQuality::Off);
     EXPECT_EQ(nextShadowQuality(ShadowQuality::Off), ShadowQuality::Low);
     EXPECT_EQ(nextShadowQuality(ShadowQuality::Low), ShadowQuality::High);
-    EXPECT_EQ(nextResolutionScale(100), 50);
+    EXPECT_EQ(nextResolutionScale(100), PlayerSettings::autoResolution);
+    EXPECT_EQ(nextResolutionScale(PlayerSettings::autoResolution), 50);
     EXPECT_EQ(nextResolutionScale(50), 75);
     EXPECT_EQ(nextResolutionScale(75), 100);
 }

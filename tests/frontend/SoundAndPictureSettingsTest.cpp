@@ -46,7 +46,7 @@ using Rows = std::vector<std::string>;
 
 TEST_F(SoundAndPictureSettingsTest, AFreshSaveShowsFullVolumesAWindowHighShadowsAndFullResolution) {
     openSettings();
-    EXPECT_EQ(rows(), (Rows{"100%", "100%", "OFF", "HIGH", "100%"}));
+    EXPECT_EQ(rows(), (Rows{"100%", "100%", "OFF", "HIGH", "AUTO"}));
     EXPECT_FLOAT_EQ(sliderValue("EffectsVolumeSlider"), 100.0f);
     EXPECT_FLOAT_EQ(sliderValue("MusicVolumeSlider"), 100.0f);
     EXPECT_FALSE(savedInt("EffectsVolume")) << "showing the panel writes nothing";
@@ -59,7 +59,7 @@ TEST_F(SoundAndPictureSettingsTest, StoredValuesAreShownAndNonsenseReadsAsTheDef
     prefs.setString("Shadows", "Low");
     prefs.setInt("ResolutionScale", 60);
     openSettings();
-    EXPECT_EQ(rows(), (Rows{"35%", "100%", "ON", "LOW", "100%"}));
+    EXPECT_EQ(rows(), (Rows{"35%", "100%", "ON", "LOW", "AUTO"}));
     EXPECT_FLOAT_EQ(sliderValue("EffectsVolumeSlider"), 35.0f);
 }
 
@@ -73,7 +73,7 @@ TEST_F(SoundAndPictureSettingsTest, EachRowChangesItsOwnKeyAtOnceAndInTheFile) {
     tap("ShadowsButton");
     EXPECT_EQ(savedString("Shadows"), "Low");
     tap("ResolutionButton");
-    EXPECT_EQ(savedInt("ResolutionScale"), 50) << "from 100 round to the smallest";
+    EXPECT_EQ(savedInt("ResolutionScale"), 50) << "from Auto to the smallest";
     tap("ResolutionButton");
     EXPECT_EQ(savedInt("ResolutionScale"), 75);
     slide("EffectsVolumeSlider");

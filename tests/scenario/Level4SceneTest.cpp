@@ -1,15 +1,21 @@
 // The fourth mission (content/scenes/Level4.json), the cadets' training ground, headless: its soldiers' points
-// on the walkable surface, the two waves that come running as the camp thins out, and the cadets' slower fire.
+// on the walkable surface, the two waves that come running as the camp thins out, the cadets' slower fire, and
+// the view the QA bot's play gets back after its bullet cameras.
 #include "scenario/MissionWorld.h"
 #include "scenario/MissionCheck.h"
 #include "scenario/MissionPoints.h"
 
 #include <glm/geometric.hpp>
 
+#include "ReleaseSuite.h"
+#include "core/SceneVocabulary.h"
 #include "enemies/FiringScript.h"
 #include "enemies/MobileAttackEnemyAI.h"
 #include "enemies/EnemypetrolAI.h"
 #include "engine/kit/FPSInputController.h"
+#include "engine/render/Camera.h"
+#include "qa/MissionBot.h"
+#include "qa/MissionWatch.h"
 #include "sniper/Hit_Body.h"
 
 namespace vellorin::testing {
@@ -21,6 +27,17 @@ protected:
     void begin() {
         startReturning(0, "Level4");
         skipBriefing();
+    }
+    int bulletCameras() const { return static_cast<int>(world.findAllWithTag(tags::MyActionCam).size()); }
+    // An enabled camera that paints the scene itself, not one drawn over it (the HUD's) nor a bullet camera.
+    bool sceneCameraOn() {
+        for (Camera* camera : Camera::allCameras(world)) {
+            const GameObject& object = camera->gameObject();
+            if (camera->enabled() && camera->clearFlags != CameraClearFlags::Depth &&
+                !object.compareTag(tags::MyActionCam) && !object.compareTag(tags::MyActionCamBlur))
+                return true;
+        }
+        return false;
     }
 };
 
@@ -106,6 +123,25 @@ TEST_F(Level4SceneTest, CadetsFireEveryThreeOrFourSeconds) {
         else EXPECT_TRUE(gun->fireRate == 3.0f || gun->fireRate == 4.0f) << soldier->name() << " " << gun->fireRate;
     }
     EXPECT_GE(guns, 5) << "the alerted camp has its guns out";
+}
+
+// The bot fires again while the first kill's camera still watches the body, so two bullet cameras overlap; the
+// player's view must come back once the last of them is gone, and never be missing between shots.
+TEST_F(Level4SceneTest, OnceTheFirstKillsBulletCameraEndsTheSceneIsDrawnInEveryFrameWithoutOne) {
+    VELLORIN_RELEASE_SUITE_ONLY();
+    MissionBot::install(world, BotMode::Default, 1);
+    start(0, "Level4");
+    ASSERT_GT(runUntil([&] { return bulletCameras() > 0; }, 30.0f), 0.0f) << "the bot fired no cinematic bullet";
+    ASSERT_GT(runUntil([&] { return bulletCameras() == 0; }, 30.0f), 0.0f) << "the bullet camera never ended";
+    const MissionWatch& watch = MissionWatch::of(world);
+    int overlapping = 0, blind = 0;
+    for (int i = framesIn(40.0f); i > 0 && !watch.decided(); --i) {
+        step();
+        if (bulletCameras() > 1) ++overlapping;
+        if (bulletCameras() == 0 && !sceneCameraOn()) ++blind;
+    }
+    EXPECT_EQ(blind, 0) << "frames without a bullet camera in which no camera drew the scene";
+    EXPECT_GT(overlapping, 0) << "the run no longer has a second bullet camera overlapping the first";
 }
 
 } // namespace

@@ -62,7 +62,9 @@ protected:
         GameObject* rig = spawnTemplate(world, TemplateRef{"AS_Bullet_BlurAC 1"}, muzzle, glm::quat(1, 0, 0, 0));
         EXPECT_NE(rig, nullptr);
         rig->transform().lookAt(at);
-        GameObject* camera = world.findWithTag("myActionCam");
+        GameObject* camera = nullptr; // the one riding this bullet, not one still watching an earlier kill
+        for (GameObject* c : world.findAllWithTag("myActionCam"))
+            if (c->transform().isChildOf(rig->transform())) camera = c;
         EXPECT_NE(camera, nullptr);
         if (camera && enemy) camera->sendMessage("setEnemy", Ref<GameObject>(enemy));
         rigRef = rig;

@@ -1,7 +1,8 @@
 // The bullet camera on the "Range" fixture, on the game clock: the whole slow-motion timeline of a head
 // shot, the flight pace by distance, the early restores (no head hit at the bullet's end; the safety delay
-// after the camera left the bullet), cameras made or removed meanwhile, every camera's state given back, and
-// the mission controller and HUD switched off while the camera exists.
+// after the camera left the bullet), cameras made or removed meanwhile, every camera's state given back (also
+// when a second shot's camera overlaps the first), and the mission controller and HUD switched off while the
+// camera exists.
 #include <cmath>
 #include <cstdio>
 
@@ -231,16 +232,22 @@ enum class Change { Created, Destroyed };
 
 class CamerasChangedMidFlight : public BulletCamFixture, public ::testing::WithParamInterface<Change> {};
 
-TEST_P(CamerasChangedMidFlight, LeaveTheRecordedStatesAloneButStillEndTheBulletCamera) {
+TEST_P(CamerasChangedMidFlight, EveryCameraStillThereGetsItsStateBackAndANewOneIsLeftAsItIs) {
     load("Range");
     fire(head().transform().position(), &head());
     ASSERT_TRUE(stepUntil([&] { return rigRef->getComponent<FlyingBullet>()->enabled(); }));
     if (GetParam() == Change::Created) world.createObject("LateCamera").addComponent<Camera>();
     else object("DeathCamera").destroy();
     ASSERT_TRUE(stepUntil([&] { return restored(); }));
-    EXPECT_FALSE(camera("FPSCamera").enabled());
-    EXPECT_FALSE(listener("FPSCamera")->enabled());
-    EXPECT_FALSE(camera("MapCamera").enabled());
+    EXPECT_TRUE(camera("FPSCamera").enabled());
+    EXPECT_TRUE(listener("FPSCamera")->enabled());
+    EXPECT_TRUE(camera("MapCamera").enabled());
+    EXPECT_FALSE(listener("MapCamera")->enabled());
+    EXPECT_FALSE(camera("GUICamera").enabled());
+    if (GetParam() == Change::Created) {
+        EXPECT_TRUE(camera("LateCamera").enabled()) << "made after the cameras were switched off";
+        EXPECT_FALSE(camera("DeathCamera").enabled());
+    }
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(physicsStep(), 0.02f);
     EXPECT_TRUE(object("Canvas").activeSelf());
@@ -252,6 +259,56 @@ std::string changeName(const ::testing::TestParamInfo<Change>& param) {
 
 INSTANTIATE_TEST_SUITE_P(BulletCamera, CamerasChangedMidFlight, ::testing::Values(Change::Created, Change::Destroyed),
                          changeName);
+
+// A second shot fired while the first kill's camera is parked on the body. Either camera may end first: the
+// second one flies on into the air long after the first has done, or it strikes a wall at once.
+enum class SecondShot { OutlivesTheFirst, EndsFirst };
+
+class OverlappingBulletCameras : public BulletCamFixture, public ::testing::WithParamInterface<SecondShot> {};
+
+TEST_P(OverlappingBulletCameras, ThePlayersCamerasStayOffUntilTheLastEndsAndThenComeBack) {
+    load("Range");
+    fire(head().transform().position(), &head());
+    ASSERT_TRUE(stepUntil([&] { return physicsStep() == 0.02f; })) << "the first camera parks on the body";
+    Ref<GameObject> first = cameraRef;
+    glm::vec3 aim = muzzle + glm::vec3(0, 1, 0); // straight up, into nothing
+    if (GetParam() == SecondShot::EndsFirst) {
+        GameObject& wall = world.createObject("Wall");
+        wall.setTag("Concrete");
+        wall.transform().setPosition({0, 1.85f, -5});
+        wall.addComponent<BoxCollider>().size = {10, 10, 1};
+        aim = {0, 1.85f, -5};
+    }
+    fire(aim, nullptr);
+    Ref<GameObject> second = cameraRef;
+    step();
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(camera("FPSCamera").enabled());
+
+    Ref<GameObject>& endsFirst = GetParam() == SecondShot::EndsFirst ? second : first;
+    Ref<GameObject>& endsLast = GetParam() == SecondShot::EndsFirst ? first : second;
+    ASSERT_TRUE(stepUntil([&] { return !endsFirst; }, 2000));
+    ASSERT_TRUE(endsLast) << "both ended in the same frame";
+    step();
+    EXPECT_FALSE(camera("FPSCamera").enabled()) << "switched on under the bullet camera still running";
+    EXPECT_FALSE(listener("FPSCamera")->enabled());
+    EXPECT_TRUE(endsLast->getComponent<Camera>()->enabled());
+
+    ASSERT_TRUE(stepUntil([&] { return !endsLast; }, 2000));
+    EXPECT_TRUE(camera("FPSCamera").enabled());
+    EXPECT_TRUE(listener("FPSCamera")->enabled());
+    EXPECT_TRUE(camera("MapCamera").enabled());
+    EXPECT_FALSE(camera("GUICamera").enabled());
+    EXPECT_FALSE(camera("DeathCamera").enabled());
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+}
+
+std::string secondShotName(const ::testing::TestParamInfo<SecondShot>& param) {
+    return param.param == SecondShot::OutlivesTheFirst ? "SecondOutlivesTheFirst" : "SecondEndsFirst";
+}
+
+INSTANTIATE_TEST_SUITE_P(BulletCamera, OverlappingBulletCameras,
+                         ::testing::Values(SecondShot::OutlivesTheFirst, SecondShot::EndsFirst), secondShotName);
 
 struct CameraState {
     const char* name;
