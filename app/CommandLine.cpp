@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ControlSettings.h"
+#include "core/PlayerSettings.h"
 
 namespace vellorin {
 
@@ -88,6 +89,13 @@ void parseSceneCommand(Reader& in, CommandLine& line, CommandLine::Mode mode, co
     }
 }
 
+int parseResolution(const std::string& value) {
+    if (value == "auto") return PlayerSettings::autoResolution;
+    for (int percent : PlayerSettings::resolutionScales)
+        if (percent != PlayerSettings::autoResolution && value == std::to_string(percent)) return percent;
+    throw UsageError("bench --resolution is auto, 50, 75 or 100, not " + value);
+}
+
 void parseBench(Reader& in, CommandLine& line) {
     line.mode = CommandLine::Mode::Bench;
     while (!in.done()) {
@@ -96,12 +104,16 @@ void parseBench(Reader& in, CommandLine& line) {
         else if (arg == "--seed") line.seed = parseNumber<std::uint64_t>(arg, in.valueOf(arg));
         else if (arg == "--window") line.benchWindow = true;
         else if (arg == "--seconds") line.seconds = parseNumber<double>(arg, in.valueOf(arg));
+        else if (arg == "--resolution") line.benchResolution = parseResolution(in.valueOf(arg));
         else if (!arg.starts_with("--") && line.benchWindow) line.benchScenes.push_back(arg);
-        else throw UsageError("bench takes --content DIR, --seed N and --window [--seconds S] [SCENE]..., not " + arg);
+        else
+            throw UsageError("bench takes --content DIR, --seed N and --window [--seconds S] [--resolution R] "
+                             "[SCENE]..., not " + arg);
     }
     if (line.seconds && (!std::isfinite(*line.seconds) || *line.seconds <= 0 || *line.seconds > 3600))
         throw UsageError("bench --seconds needs more than 0 and at most 3600 seconds");
     if (line.seconds && !line.benchWindow) throw UsageError("bench --seconds goes with --window");
+    if (line.benchResolution && !line.benchWindow) throw UsageError("bench --resolution goes with --window");
 }
 
 void parseAnalytics(Reader& in, CommandLine& line) {
@@ -226,7 +238,7 @@ std::string CommandLine::usage() {
            "  vellorin bake [SCENE]... [--content DIR]          bake and store the scenes' navigation meshes\n"
            "  vellorin stills [SCENE]... [--content DIR]        draw the missions' card pictures from their scenes\n"
            "  vellorin bench [--content DIR] [--seed N]         time a mission frame and Level1 on this machine\n"
-           "  vellorin bench --window [--seconds S] [SCENE]... [--content DIR] [--seed N]\n"
+           "  vellorin bench --window [--seconds S] [--resolution auto|50|75|100] [SCENE]... [--content DIR] [--seed N]\n"
            "                                                   play each scene in a 1280 x 720 window, time each pass\n"
            "  vellorin analytics [--data-dir DIR]              events by name and the mission funnel\n"
            "  vellorin --help | --version\n"

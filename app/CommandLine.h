@@ -53,6 +53,8 @@ struct CommandLine {
     std::vector<std::string> checkScenes;
     // bench --window [SCENE]...: the scenes to play, the whole game's when empty
     std::vector<std::string> benchScenes;
+    // bench --window --resolution auto|50|75|100: the resolution setting the scenes are played at (Auto unless told)
+    std::optional<int> benchResolution;
 
     static CommandLine parse(const std::vector<std::string>& args);
     // The commands and options, also printed after a usage error.

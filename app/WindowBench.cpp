@@ -14,6 +14,8 @@
 #include "app/MissionFrame.h"
 #include "app/VirtualDisplay.h"
 #include "app/gl/GlRenderBackend.h"
+#include "core/PrefKeys.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/render/Camera.h"
@@ -112,6 +114,10 @@ bool playScene(const CommandLine& line, const std::string& scene, int frameCount
     auto session = DesktopSession::start(sceneLine, options, err);
     if (!session) return false;
     World& world = session->world();
+    if (line.benchResolution) {
+        world.prefs().setInt(prefkeys::ResolutionScale, *line.benchResolution);
+        session->applySettings();
+    }
     MissionBot::install(world, BotMode::Default, line.seed);
     const MissionWatch& watch = MissionWatch::of(world);
     session->scenes().loadNow(scene);

@@ -223,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"BenchSecondsWithoutWindow", {"bench", "--seconds", "3"}, "bench --seconds goes with --window"},
                       BadArgs{"BenchSceneWithoutWindow", {"bench", "Level1"}, "bench takes"},
                       BadArgs{"BenchNoSeconds", {"bench", "--window", "--seconds", "0"}, "bench --seconds needs more than 0"},
+                      BadArgs{"BenchResolutionNotOffered", {"bench", "--window", "--resolution", "60"}, "bench --resolution is auto, 50, 75 or 100"},
+                      BadArgs{"BenchResolutionWithoutWindow", {"bench", "--resolution", "50"}, "bench --resolution goes with --window"},
                       BadArgs{"UriDataDir", {"analytics", "--data-dir", "file:/tmp/x?mode=memory"}, "not a URI"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
