@@ -11,6 +11,19 @@ bool anySet(const std::vector<std::uint8_t>& flags) {
     return std::any_of(flags.begin(), flags.end(), [](std::uint8_t c) { return c != 0; });
 }
 
+// The colour all fully opaque texels share; none when two differ or none is opaque.
+std::optional<glm::u8vec4> oneOpaqueColor(const Texture2D& texture) {
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    std::optional<glm::u8vec4> color;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        if (pixels[i + 3] != 255) continue;
+        const glm::u8vec4 texel(pixels[i], pixels[i + 1], pixels[i + 2], 255);
+        if (!color) color = texel;
+        else if (*color != texel) return std::nullopt;
+    }
+    return color;
+}
+
 } // namespace
 
 bool GlClearTiles::any() const { return anySet(clear); }
@@ -47,6 +60,7 @@ GlClearTiles GlClearTiles::of(const Texture2D& texture) {
             if (a != 255) spoil(tiles.solid, x, y);
         }
     }
+    tiles.solidColor = oneOpaqueColor(texture);
     return tiles;
 }
 

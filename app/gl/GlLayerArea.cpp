@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/gl/GlViewCull.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderBackend.h"
 
@@ -34,8 +35,12 @@ glm::vec4 GlLayerArea::boxOf(const CameraDraw& draw) {
     if (draw.clearFlags != CameraClearFlags::Depth || draw.effects.nightVision || draw.effects.motionBlur)
         return viewport;
     const glm::mat4 viewProjection = draw.projection * draw.view;
+    // A mesh the view cannot show draws no pixel: the ground round the HUD camera's feet reaches behind it, and
+    // counted it would make the whole screen the layer's.
+    const GlViewCull cull(draw, glm::mat4(1.0f));
     float x0 = 1.0f, y0 = 1.0f, x1 = -1.0f, y1 = -1.0f; // in normalized device coordinates
     for (const DrawItem& item : draw.items) {
+        if (cull.outside(item)) continue;
         const Bounds& b = item.mesh->bounds;
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec4 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,

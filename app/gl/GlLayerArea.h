@@ -12,7 +12,8 @@ struct CameraDraw;
 class GlLayerArea {
 public:
     // What `draw` may cover: its whole viewport when it clears colour or has image effects, else the screen
-    // box of its meshes' bounds (the whole viewport when one reaches behind the camera); empty with no meshes.
+    // box of the bounds of the meshes its view can show (GlViewCull; the whole viewport when one reaches behind
+    // the camera); empty with none.
     // Never more than the part of it left in sight.
     static glm::vec4 drawnBy(const CameraDraw& draw);
     // The smallest box holding both; an empty box (no width or height) adds nothing.

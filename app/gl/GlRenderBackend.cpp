@@ -58,6 +58,7 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
         return;
     }
     effects_.forgetUnused(frame.frame);
+    scene_.beginFrame(frame.frame);
     sceneCleared_ = false;
     stretched_ = glm::vec4(0.0f);
     hiddenFrame_ = interfaceHid_ && interfaceHidesScreen(frameOverlays());

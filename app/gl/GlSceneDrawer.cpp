@@ -192,7 +192,7 @@ bool GlSceneDrawer::prepareShadows(const CameraDraw& draw) {
     shadowsInUse_ = &shadows_[draw.onDemand ? 1 : 0];
     if (!shadowsOn_ || draw.lights.empty() || draw.items.empty() || !shadowsInUse_->ready()) return false;
     const auto timing = times_.measure(GlPass::Shadow);
-    shadowsInUse_->render(draw, draw.lights.front().direction, meshes_);
+    shadowsInUse_->render(draw, draw.lights.front().direction, meshes_, frame_);
     return true;
 }
 

@@ -38,6 +38,8 @@ public:
     GlSceneDrawer(const GlSceneDrawer&) = delete;
     GlSceneDrawer& operator=(const GlSceneDrawer&) = delete;
 
+    // The frame the next draws belong to: cameras drawn in one frame may share a shadow picture.
+    void beginFrame(std::uint64_t number) { frame_ = number; }
     // `scissor`, when given, keeps the drawing (and the camera's clear) inside that part of its viewport.
     void draw(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor = nullptr);
     // The next draws count their shown samples (not their shadows') into `query`; 0 counts none.
@@ -95,6 +97,7 @@ private:
     const CameraDraw* current_ = nullptr; // the camera being drawn
     std::uint64_t cameraDraws_ = 0;
     bool shadowsReady_ = false;
+    std::optional<std::uint64_t> frame_;
 };
 
 } // namespace vellorin

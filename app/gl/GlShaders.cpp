@@ -112,32 +112,47 @@ void main() {
 }
 )";
 
-// Segment i of the polygon round the circle: a fan triangle from the centre, or the two triangles from its edge to
-// a far one outside the viewport, at the near plane. The polygon's corners stand out so far that its edges touch
-// the circle from outside.
+// The polygon round the circle, its corners standing out so far that its edges touch the circle from outside.
+// Beside it: for each of its edges, the two triangles from that edge to a far one outside the viewport, at the near
+// plane. The disc: the polygon cut into triangles between its own corners, none reaching the centre: first each
+// corner with its two neighbours for every other corner, then the same over the corners left, and so on. A
+// software rasterizer shades the pixel blocks along every edge once for each triangle beside it, and a fan from
+// the centre has a long edge for each corner; these edges inside are half as long in all.
 const std::string_view discVertex = R"(#version 330 core
 uniform vec4 uViewport;
 uniform vec3 uDisc;
 uniform bool uBeside;
-uniform int uSegments;
+uniform int uSegments; // a power of two
 out vec2 vUv;
 const float pi = 3.14159265;
+
+// Triangle t of the disc lies at level l (1, 2, 4... corners apart), among the segments / (2 l) of that level.
+int cornerInDisc(int vertex) {
+    int triangle = vertex / 3;
+    int apart = 1, first = 0, count = uSegments / 2;
+    while (count > 1 && triangle >= first + count) {
+        first += count;
+        apart *= 2;
+        count /= 2;
+    }
+    return (triangle - first) * 2 * apart + (vertex - triangle * 3) * apart;
+}
+
 void main() {
-    int corners = uBeside ? 6 : 3;
-    int segment = gl_VertexID / corners;
-    int corner = gl_VertexID - segment * corners;
-    // Which end of the segment's edge and how far out: the circle's polygon (1), the centre (0), far away (2).
-    const int fanSide[3] = int[3](0, 0, 1);
-    const int fanReach[3] = int[3](0, 1, 1);
+    // Which corner of the polygon and how far out: the circle's polygon (1) or far away (2).
     const int ringSide[6] = int[6](0, 0, 1, 1, 0, 1);
     const int ringReach[6] = int[6](1, 2, 1, 1, 2, 2);
-    int side = uBeside ? ringSide[corner] : fanSide[corner];
-    int reach = uBeside ? ringReach[corner] : fanReach[corner];
+    int corner = cornerInDisc(gl_VertexID), reach = 1;
+    if (uBeside) {
+        int segment = gl_VertexID / 6, at = gl_VertexID - segment * 6;
+        corner = segment + ringSide[at];
+        reach = ringReach[at];
+    }
     vec2 centre = uDisc.xy;
     vec2 farCorner = max(abs(uViewport.xy - centre), abs(uViewport.xy + uViewport.zw - centre));
-    float distance = reach == 0 ? 0.0 : reach == 1 ? uDisc.z : length(farCorner) + uDisc.z + 1.0;
+    float distance = reach == 1 ? uDisc.z : length(farCorner) + uDisc.z + 1.0;
     float radius = distance / cos(pi / float(uSegments));
-    float angle = 2.0 * pi * float(segment + side) / float(uSegments);
+    float angle = 2.0 * pi * float(corner) / float(uSegments);
     vec2 uv = (centre + radius * vec2(cos(angle), sin(angle)) - uViewport.xy) / uViewport.zw;
     vUv = uv;
     gl_Position = vec4(uv * 2.0 - 1.0, uBeside ? -1.0 : 0.0, 1.0);

@@ -33,15 +33,28 @@ std::array<glm::vec3, 8> viewSlice(const CameraDraw& draw, float reach) {
 
 } // namespace
 
-bool GlShadowFit::follow(const CameraDraw& draw, const glm::vec3& direction, std::uint64_t drawNumber) {
+GlShadowFit::Sphere GlShadowFit::needed(const CameraDraw& draw) {
     const std::array<glm::vec3, 8> corners = viewSlice(draw, reach);
-    Sphere needed;
-    for (const glm::vec3& c : corners) needed.centre += c / 8.0f;
-    needed.radius = 1.0f;
-    for (const glm::vec3& c : corners) needed.radius = std::max(needed.radius, glm::distance(c, needed.centre));
-    const bool holds = sphere_.radius > 0.0f && direction == direction_ &&
-                       glm::distance(needed.centre, sphere_.centre) + needed.radius <= sphere_.radius &&
-                       needed.radius * 2.0f >= sphere_.radius;
+    Sphere sphere;
+    for (const glm::vec3& c : corners) sphere.centre += c / 8.0f;
+    sphere.radius = 1.0f;
+    for (const glm::vec3& c : corners) sphere.radius = std::max(sphere.radius, glm::distance(c, sphere.centre));
+    return sphere;
+}
+
+bool GlShadowFit::inside(const Sphere& needed, const glm::vec3& direction) const {
+    return sphere_.radius > 0.0f && direction == direction_ &&
+           glm::distance(needed.centre, sphere_.centre) + needed.radius <= sphere_.radius;
+}
+
+bool GlShadowFit::covers(const CameraDraw& draw, const glm::vec3& direction) const {
+    return inside(needed(draw), direction);
+}
+
+bool GlShadowFit::follow(const CameraDraw& draw, const glm::vec3& direction, std::uint64_t drawNumber) {
+    const Sphere needed = GlShadowFit::needed(draw);
+    // A sphere much larger than the view needs spreads its texels too thin.
+    const bool holds = inside(needed, direction) && needed.radius * 2.0f >= sphere_.radius;
     if (holds) {
         if (drawDirect_ && drawNumber - lastMove_ >= holdDraws) drawDirect_ = false;
         return false;

@@ -28,11 +28,17 @@ public:
     // Follows the view of `draw` for the light travelling along `direction` at shadow draw number `drawNumber`;
     // true when the fit moved.
     bool follow(const CameraDraw& draw, const glm::vec3& direction, std::uint64_t drawNumber);
+    // Whether the near part of the view of `draw` lies inside the sphere as it stands, for the same light, however
+    // much smaller it is than the sphere.
+    bool covers(const CameraDraw& draw, const glm::vec3& direction) const;
     void forget() { sphere_ = {}; }
     const Sphere& sphere() const { return sphere_; }
     bool drawDirect() const { return drawDirect_; }
 
 private:
+    static Sphere needed(const CameraDraw& draw);
+    bool inside(const Sphere& needed, const glm::vec3& direction) const;
+
     Sphere sphere_;
     glm::vec3 direction_{0.0f};
     bool drawDirect_ = false;

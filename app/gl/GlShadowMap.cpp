@@ -121,40 +121,96 @@ bool GlShadowMap::settled(const DrawItem& item) const {
     return it != seen_.end() && draws_ - it->second.stillSince >= settleDraws;
 }
 
-// Every caster in the kept picture is still there, drawn, opaque, where and what it was.
-bool GlShadowMap::keptStill() const {
-    return std::all_of(kept_.begin(), kept_.end(), [](const Kept& k) {
-        const MeshRenderer* r = k.renderer.get();
-        return r && r->isActiveAndEnabled() && !r->material.transparent() && r->mesh() == k.mesh &&
-               r->transform().localToWorld() == k.model;
+// The kept caster is still there, drawn, opaque, where and what it was.
+bool GlShadowMap::stillThere(const Kept& k) {
+    const MeshRenderer* r = k.renderer.get();
+    return r && r->isActiveAndEnabled() && !r->material.transparent() && r->mesh() == k.mesh &&
+           r->transform().localToWorld() == k.model;
+}
+
+// Kept casters that moved, went or changed leave the kept picture: where each of them was, it is cleared and the
+// kept casters that cover any of it are drawn again; the working picture takes those texels back from it.
+void GlShadowMap::repairKept(GlMeshCache& meshes) {
+    changed_.clear();
+    for (std::size_t i = 0; i < kept_.size(); ++i)
+        if (!stillThere(kept_[i])) changed_.push_back(i);
+    if (changed_.empty()) return;
+    if (changed_.size() > repairAtMost) {
+        stillValid_ = false;
+        return;
+    }
+    const std::size_t firstArea = moved_.size();
+    for (auto i = changed_.rbegin(); i != changed_.rend(); ++i) {
+        moved_.push_back(kept_[*i].texels);
+        forgetKept(*i);
+    }
+    startPass(still_);
+    glEnable(GL_SCISSOR_TEST);
+    for (std::size_t a = firstArea; a < moved_.size(); ++a) {
+        const glm::ivec4 area = moved_[a];
+        glScissor(area.x, area.y, area.z - area.x, area.w - area.y);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const Kept& k : kept_) {
+            const glm::ivec4& t = k.texels;
+            const bool overlaps = t.x < area.z && area.x < t.z && t.y < area.w && area.y < t.w;
+            if (overlaps) drawCaster({k.key, k.mesh, &k.renderer->material, k.model, 0.0f}, meshes);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Takes the last kept caster's place, so the indices of the ones before stay.
+void GlShadowMap::forgetKept(std::size_t index) {
+    keptIndex_.erase(kept_[index].key);
+    if (index + 1 != kept_.size()) {
+        kept_[index] = std::move(kept_.back());
+        keptIndex_[kept_[index].key] = index;
+    }
+    kept_.pop_back();
+}
+
+// Within one frame nothing moves: a view inside the fit is shadowed right by the picture if it holds every caster
+// that view sees.
+bool GlShadowMap::alreadyDrawn(const CameraDraw& draw, const glm::vec3& direction,
+                               std::optional<std::uint64_t> frame) const {
+    if (!frame || frame != drawnFrame_ || !fit_.covers(draw, direction)) return false;
+    return std::all_of(draw.items.begin(), draw.items.end(), [this](const DrawItem& item) {
+        return item.material->transparent() || item.mesh->bounds.outsideClip(lightViewProjection_ * item.model) ||
+               inPicture(item);
     });
 }
 
-void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes) {
+bool GlShadowMap::inPicture(const DrawItem& item) const {
+    return (stillValid_ && keptIndex_.contains(item.renderer)) ||
+           std::binary_search(drawnOver_.begin(), drawnOver_.end(), item.renderer);
+}
+
+void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlMeshCache& meshes,
+                         std::optional<std::uint64_t> frame) {
+    if (alreadyDrawn(draw, direction, frame)) return;
+    drawnFrame_ = frame;
     ++draws_;
     if (fit_.follow(draw, direction, draws_)) {
         lightViewProjection_ = matrixFor(fit_.sphere(), direction);
         stillValid_ = false;
     }
     track(draw);
-    if (stillValid_ && !keptStill()) stillValid_ = false;
+    if (stillValid_ && !fit_.drawDirect()) repairKept(meshes);
     casters_.clear();
-    std::size_t newlySettled = 0;
-    for (const DrawItem& item : draw.items) {
-        if (item.material->transparent() || item.mesh->bounds.outsideClip(lightViewProjection_ * item.model)) continue;
-        casters_.push_back(&item);
-        if (!keptIndex_.contains(item.renderer) && settled(item)) ++newlySettled;
-    }
+    for (const DrawItem& item : draw.items)
+        if (!item.material->transparent() && !item.mesh->bounds.outsideClip(lightViewProjection_ * item.model))
+            casters_.push_back(&item);
+    drawnOver_.clear();
     if (fit_.drawDirect()) {
         drawAll(meshes);
         return;
     }
-    // Newly settled casters join the kept picture once there are enough of them to pay for drawing it again.
-    const bool worthRedrawing = newlySettled > 0 && (newlySettled > rebakeAfter || newlySettled * 4 >= casters_.size());
-    if (!stillValid_ || worthRedrawing) {
+    if (!stillValid_) {
         drawStill(casters_, meshes);
         restore({0, 0, size_, size_}); // the working picture starts over from the kept one
         moved_.clear();
+    } else {
+        joinSettled(casters_, meshes);
     }
     std::erase_if(casters_, [this](const DrawItem* item) { return keptIndex_.contains(item->renderer); });
     // Only where the movers were drawn last time does the working picture differ from the kept one.
@@ -165,18 +221,25 @@ void GlShadowMap::render(const CameraDraw& draw, const glm::vec3& direction, GlM
         for (const DrawItem* item : casters_) {
             drawCaster(*item, meshes);
             moved_.push_back(texelsOf(*item));
+            drawnOver_.push_back(item->renderer);
         }
     }
+    std::sort(drawnOver_.begin(), drawnOver_.end());
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlShadowMap::drawAll(GlMeshCache& meshes) {
     stillValid_ = false; // the working picture no longer matches the kept one anywhere
+    ++directDraws_;
     moved_.clear();
     startPass(depth_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    for (const DrawItem* item : casters_) drawCaster(*item, meshes);
+    for (const DrawItem* item : casters_) {
+        drawCaster(*item, meshes);
+        drawnOver_.push_back(item->renderer);
+    }
+    std::sort(drawnOver_.begin(), drawnOver_.end());
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -207,13 +270,29 @@ void GlShadowMap::drawStill(const std::vector<const DrawItem*>& casters, GlMeshC
     keptIndex_.clear();
     startPass(still_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    for (const DrawItem* item : casters) {
-        if (!settled(*item)) continue;
-        keptIndex_[item->renderer] = kept_.size();
-        kept_.push_back({Ref<const MeshRenderer>(item->renderer), item->model, item->mesh});
-        drawCaster(*item, meshes);
-    }
+    for (const DrawItem* item : casters)
+        if (settled(*item)) keep(*item, meshes);
     stillValid_ = true;
+}
+
+// Depth only ever keeps the nearest, so a caster that has settled is drawn over the kept picture as it stands;
+// its texels are copied back into the working picture with the movers' (it may not have been one of them, if it
+// was out of view while it settled).
+void GlShadowMap::joinSettled(const std::vector<const DrawItem*>& casters, GlMeshCache& meshes) {
+    bool started = false;
+    for (const DrawItem* item : casters) {
+        if (keptIndex_.contains(item->renderer) || !settled(*item)) continue;
+        if (!started) startPass(still_);
+        started = true;
+        keep(*item, meshes);
+        moved_.push_back(texelsOf(*item));
+    }
+}
+
+void GlShadowMap::keep(const DrawItem& item, GlMeshCache& meshes) {
+    keptIndex_[item.renderer] = kept_.size();
+    kept_.push_back({Ref<const MeshRenderer>(item.renderer), item.renderer, item.model, item.mesh, texelsOf(item)});
+    drawCaster(item, meshes);
 }
 
 void GlShadowMap::startPass(const Picture& into) {

@@ -12,7 +12,7 @@ void GlSightDisc::draw(GlProgram& program, const glm::vec4& viewport, const glm:
     program.set("uDisc", disc);
     program.set("uBeside", beside ? 1 : 0);
     program.set("uSegments", segments);
-    glDrawArrays(GL_TRIANGLES, 0, segments * (beside ? 6 : 3));
+    glDrawArrays(GL_TRIANGLES, 0, beside ? segments * 6 : (segments - 2) * 3);
 }
 
 } // namespace vellorin

@@ -235,15 +235,9 @@ void GlUiDrawer::addQuad(const DrawCommand& command, std::size_t list) {
     const bool whole = uv.x == 0.0f && uv.y == 0.0f && uv.width == 1.0f && uv.height == 1.0f;
     if (!opaque && kind.texture && kind.sampler == exactSampler_ && whole && seeThrough &&
         (seeThrough->any() || (full && seeThrough->anySolid()))) {
-        if (full) {
-            kind.blend = false;
-            open(kind);
-            addTiledQuad(command, *seeThrough, true);
-            close();
-            kind.blend = true;
-        }
+        if (full) addSolidTiles(kind, command, *seeThrough);
         open(kind);
-        addTiledQuad(command, *seeThrough, false);
+        addTiledQuad(command, *seeThrough, false, command.color);
         close();
         return;
     }
@@ -256,9 +250,26 @@ void GlUiDrawer::addQuad(const DrawCommand& command, std::size_t list) {
     close();
 }
 
+// The opaque tiles of a picture at full opacity, unblended; of one colour, they need not read the picture: a
+// filter mixing texels of one colour gives that colour.
+void GlUiDrawer::addSolidTiles(Piece kind, const DrawCommand& command, const GlClearTiles& tiles) {
+    kind.blend = false;
+    glm::vec4 color = command.color;
+    if (tiles.solidColor) {
+        kind.mode = Mode::Plain;
+        kind.texture = 0;
+        kind.sampler = 0;
+        color *= glm::vec4(*tiles.solidColor) / 255.0f;
+    }
+    open(kind);
+    addTiledQuad(command, tiles, true, color);
+    close();
+}
+
 // Row by row, the runs of tiles of one part: the opaque tiles (`solidPart`, drawn at full opacity), or the rest
 // but the see-through tiles, which are not drawn at all.
-void GlUiDrawer::addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles, bool solidPart) {
+void GlUiDrawer::addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles, bool solidPart,
+                              const glm::vec4& color) {
     const Rect& r = command.rect;
     const bool full = shortcuts_ && command.color.a >= 1.0f;
     const auto inPart = [&](int column, int row) {
@@ -280,7 +291,7 @@ void GlUiDrawer::addTiledQuad(const DrawCommand& command, const GlClearTiles& ti
             while (column < tiles.columns && inPart(column, row)) ++column;
             const float u0 = static_cast<float>(first) * tileU;
             const float u1 = column == tiles.columns ? 1.0f : static_cast<float>(column) * tileU;
-            quad(x(u0), y(v1), x(u1), y(v0), u0, v1, u1, v0, command.color);
+            quad(x(u0), y(v1), x(u1), y(v0), u0, v1, u1, v0, color);
         }
     }
 }

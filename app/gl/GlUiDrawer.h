@@ -64,7 +64,8 @@ private:
     bool opaque(const DrawCommand& quad, const GlClearTiles* seeThrough) const;
     void collect(const DrawCommand& command, std::size_t list);
     void addQuad(const DrawCommand& command, std::size_t list);
-    void addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles, bool solidPart);
+    void addSolidTiles(Piece kind, const DrawCommand& command, const GlClearTiles& tiles);
+    void addTiledQuad(const DrawCommand& command, const GlClearTiles& tiles, bool solidPart, const glm::vec4& color);
     void addText(const DrawCommand& command, std::size_t list);
     void hideCovered();
     void prepare(int width, int height);

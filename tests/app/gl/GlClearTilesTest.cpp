@@ -10,12 +10,13 @@ namespace vellorin {
 namespace {
 
 constexpr glm::u8vec4 clearTexel{0, 0, 0, 0};
+constexpr int tile = GlClearTiles::tile;
 
 TEST(GlClearTiles, AFullyClearPictureIsClearEverywhere) {
     const Texture2D picture(256, 320, clearTexel);
     const GlClearTiles tiles = GlClearTiles::of(picture);
-    EXPECT_EQ(tiles.columns, 8);
-    EXPECT_EQ(tiles.rows, 10);
+    EXPECT_EQ(tiles.columns, 256 / tile);
+    EXPECT_EQ(tiles.rows, 320 / tile);
     EXPECT_TRUE(tiles.any());
     for (int row = 0; row < tiles.rows; ++row)
         for (int column = 0; column < tiles.columns; ++column) EXPECT_TRUE(tiles.isClear(column, row));
@@ -36,8 +37,8 @@ TEST(GlClearTiles, ASmallPictureIsNeverSplit) {
 // A texel on a tile's edge also keeps the neighbour it is filtered into; one inside a tile keeps only its own.
 TEST(GlClearTiles, AVisibleTexelKeepsItsTileAndTheNeighbourItTouches) {
     Texture2D picture(256, 256, clearTexel);
-    picture.setPixel(31, 40, {255, 255, 255, 1}); // right edge of column 0, row 1
-    picture.setPixel(100, 200, {255, 255, 255, 255}); // inside column 3, row 6
+    picture.setPixel(tile - 1, tile + tile / 4, {255, 255, 255, 1}); // right edge of column 0, row 1
+    picture.setPixel(3 * tile + tile / 2, 6 * tile + tile / 2, {255, 255, 255, 255}); // inside column 3, row 6
     const GlClearTiles tiles = GlClearTiles::of(picture);
     EXPECT_FALSE(tiles.isClear(0, 1));
     EXPECT_FALSE(tiles.isClear(1, 1));
@@ -78,9 +79,10 @@ TEST(GlClearTiles, APictureIsOpaqueOnlyWhenEveryTexelIs) {
 // tiles that are clear are not solid.
 TEST(GlClearTiles, ATexelShortOfOpaqueSpoilsItsTileAndTheNeighbourItTouches) {
     Texture2D picture(256, 256, {1, 2, 3, 255});
-    picture.setPixel(32, 70, {1, 2, 3, 254}); // left edge of column 1, row 2
-    for (int y = 200; y < 256; ++y)
-        for (int x = 200; x < 256; ++x) picture.setPixel(x, y, clearTexel);
+    picture.setPixel(tile, 2 * tile + tile / 2, {1, 2, 3, 254}); // left edge of column 1, row 2
+    const int last = 256 / tile - 1, cornerStart = 256 - 2 * tile + tile / 2; // the last tile and a half clear
+    for (int y = cornerStart; y < 256; ++y)
+        for (int x = cornerStart; x < 256; ++x) picture.setPixel(x, y, clearTexel);
     const GlClearTiles tiles = GlClearTiles::of(picture);
     EXPECT_FALSE(tiles.opaque);
     EXPECT_FALSE(tiles.isSolid(1, 2));
@@ -88,11 +90,35 @@ TEST(GlClearTiles, ATexelShortOfOpaqueSpoilsItsTileAndTheNeighbourItTouches) {
     EXPECT_TRUE(tiles.isSolid(2, 2));
     EXPECT_TRUE(tiles.isSolid(1, 1));
     EXPECT_TRUE(tiles.isSolid(1, 3));
-    EXPECT_TRUE(tiles.isClear(7, 7));
-    EXPECT_FALSE(tiles.isSolid(7, 7));
-    EXPECT_FALSE(tiles.isSolid(6, 6)) << "beside the clear corner";
+    EXPECT_TRUE(tiles.isClear(last, last));
+    EXPECT_FALSE(tiles.isSolid(last, last));
+    EXPECT_FALSE(tiles.isSolid(last - 1, last - 1)) << "beside the clear corner";
     EXPECT_TRUE(tiles.anySolid());
     EXPECT_FALSE(GlClearTiles::of(Texture2D(256, 256, clearTexel)).anySolid());
+}
+
+// The solid tiles may be drawn in one plain colour only when every opaque texel of the picture has it.
+TEST(GlClearTiles, TheOpaqueTexelsShareAColourOnlyWhenEveryOneHasIt) {
+    struct Case {
+        const char* name;
+        glm::u8vec4 odd; // set at one texel of a picture opaque dark grey on its left half, clear on its right
+        std::optional<glm::u8vec4> color;
+    };
+    const glm::u8vec4 grey{5, 5, 5, 255};
+    const Case cases[] = {
+        {"one grey", grey, grey},
+        {"one texel a shade lighter", {6, 5, 5, 255}, std::nullopt},
+        {"a soft texel of another colour", {25, 63, 38, 40}, grey},
+        {"a clear texel of another colour", {255, 0, 0, 0}, grey},
+    };
+    for (const Case& c : cases) {
+        Texture2D picture(256, 256, clearTexel);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 128; ++x) picture.setPixel(x, y, grey);
+        picture.setPixel(40, 200, c.odd);
+        EXPECT_EQ(GlClearTiles::of(picture).solidColor, c.color) << c.name;
+    }
+    EXPECT_FALSE(GlClearTiles::of(Texture2D(256, 256, clearTexel)).solidColor) << "no opaque texel";
 }
 
 } // namespace

@@ -1,14 +1,25 @@
 // Where the on-demand layer is cleared and laid over the frame: a camera that clears colour or has effects
-// covers its viewport; one that only clears depth covers the screen box of its meshes.
+// covers its viewport; one that only clears depth covers the screen box of the meshes its view can show, which on
+// the shipped first mission is nothing for the HUD's camera.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/gl/GlLayerArea.h"
+#include "engine/Engine.h"
+#include "engine/base/GameObject.h"
+#include "engine/base/Transform.h"
+#include "engine/base/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 #include "tests/app/gl/ForwardCamera.h"
+#include "WorldSteps.h"
 
 namespace vellorin {
 namespace {
@@ -75,6 +86,50 @@ TEST(GlLayerArea, AMeshOffScreenCoversNothingAndTheAreaStaysInTheViewport) {
     const glm::vec4 a = GlLayerArea::drawnBy(edge.draw);
     EXPECT_EQ(a.x, 0.0f);
     EXPECT_GT(a.z, 0.0f);
+}
+
+// The HUD camera stands in the ground's box, which reaches behind it; its view, two centimetres deep, shows none
+// of the ground, so it covers nothing and its layer is neither cleared nor laid over the frame. The player's
+// camera, looking at the same meshes with the same clear, covers part of the screen.
+TEST(GlLayerAreaMission, TheHudCameraOverTheFirstMissionCoversNothing) {
+    registerGameTypes(TypeRegistry::global());
+    Prefs prefs = Prefs::inMemory();
+    World world;
+    world.setPrefs(&prefs);
+    SceneManager& scenes = setUpWorld(world, VELLORIN_CONTENT_DIR);
+    scenes.loadNow("Level1");
+    for (int i = 0; i < 10; ++i) world.step(testing::frame);
+    const GameObject* hud = world.find("GUICamera");
+    const GameObject* rig = world.find("PlayerRig");
+    const Transform* body = rig ? rig->transform().find("Player") : nullptr;
+    const Transform* eye = body ? body->find("FPSCamera") : nullptr;
+    const GameObject* player = eye ? &eye->gameObject() : nullptr;
+    ASSERT_TRUE(hud && hud->getComponent<Camera>());
+    ASSERT_TRUE(player && player->getComponent<Camera>());
+    // The meshes as the frame hands them to a camera: those whose box reaches into its view.
+    std::vector<DrawItem> hudItems, playerItems;
+    const auto drawOf = [&world](const Camera& camera, std::vector<DrawItem>& items) {
+        CameraDraw draw;
+        draw.clearFlags = CameraClearFlags::Depth;
+        draw.pixelRect = {0.0f, 0.0f, 1280.0f, 720.0f};
+        draw.position = camera.transform().position();
+        draw.view = camera.worldToCameraMatrix();
+        draw.projection = camera.projectionMatrix();
+        for (const auto& object : world.objects()) {
+            const MeshRenderer* r = object->getComponent<MeshRenderer>();
+            if (!r || !object->activeInHierarchy() || !r->mesh() || r->mesh()->indices.empty()) continue;
+            const glm::mat4& model = r->transform().localToWorld();
+            if (r->mesh()->bounds.transformed(model).outsideClip(draw.projection * draw.view)) continue;
+            items.push_back({r, r->mesh(), &r->material, model, 0.0f});
+        }
+        draw.items = items;
+        return draw;
+    };
+    const CameraDraw hudDraw = drawOf(*hud->getComponent<Camera>(), hudItems);
+    ASSERT_FALSE(hudItems.empty()) << "the ground's box holds the HUD camera";
+    EXPECT_TRUE(GlLayerArea::empty(GlLayerArea::drawnBy(hudDraw)));
+    const glm::vec4 seen = GlLayerArea::drawnBy(drawOf(*player->getComponent<Camera>(), playerItems));
+    EXPECT_FALSE(GlLayerArea::empty(seen));
 }
 
 TEST(GlLayerArea, MergingKeepsBothAndIgnoresEmptyAreas) {

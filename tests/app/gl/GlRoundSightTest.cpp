@@ -193,6 +193,40 @@ TEST_F(GlRoundSightTest, TheEffectsWorkOnlyOverTheDisc) {
     EXPECT_EQ(misses(pixels, Where::Beyond, is(blue)).first, 0);
 }
 
+// The disc the effects work over is the one the scene is drawn in, to the pixel, where the circle cuts through
+// pixels too: drawn with night vision, the square holds as many pixels of tinted wall as it holds of wall drawn
+// without, and none of the clear beside the disc tinted, nor anything else.
+TEST_F(GlRoundSightTest, TheEffectsWorkOverTheScenesDiscToThePixel) {
+    const glm::vec3 off{641.3f, 358.7f, 297.4f}; // a disc between pixels
+    for (const glm::vec3 round : {disc, off}) {
+        CameraDraw draw = sight(true);
+        draw.shownDisc = round;
+        const auto count = [](const std::vector<glm::u8vec4>& pixels, const std::function<bool(glm::u8vec4)>& test) {
+            int n = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = static_cast<int>(square.x); x < static_cast<int>(square.x + square.z); ++x)
+                    n += test(pixels[static_cast<std::size_t>(y * width + x)]);
+            return n;
+        };
+        fill(blue);
+        drawer_->draw(draw, *target_);
+        const int wall = count(readBack(), is(green));
+        draw.effects.nightVision = true;
+        draw.effects.nightVisionTint = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+        draw.effects.brightness = 1.0f;
+        fill(blue);
+        const GlTarget& drawn = effects_->sceneTarget(draw, *target_);
+        drawer_->draw(draw, drawn);
+        effects_->apply(draw, 0.5, 1, drawn, *target_);
+        const auto pixels = readBack();
+        const auto tinted = [](glm::u8vec4 c) { return c.r == 0 && c.g == 0 && c.b > 140 && c.b < 160; };
+        const float area = 3.14159265f * round.z * round.z;
+        EXPECT_NEAR(static_cast<float>(wall), area, area * 0.002f) << "the scene's disc, radius " << round.z;
+        EXPECT_EQ(count(pixels, tinted), wall) << "radius " << round.z;
+        EXPECT_EQ(count(pixels, [&](glm::u8vec4 c) { return !tinted(c) && c != blue; }), 0) << "radius " << round.z;
+    }
+}
+
 // A still camera keeps its picture; when the sight changes shape the kept one is not copied back. (The kept picture
 // is copied back whole, beyond the square too, where the black beside the sight covers it.)
 TEST_F(GlRoundSightTest, AStillCamerasKeptPictureFollowsTheSightsShape) {

@@ -54,14 +54,17 @@ std::shared_ptr<Texture2D> picture(int side, std::uint8_t alpha, glm::ivec2 odd 
 }
 
 // A 256-texel sight: opaque outside a circle, see-through inside it, soft on its edge, so it has clear,
-// solid and mixed tiles.
-std::shared_ptr<Texture2D> sight() {
+// solid and mixed tiles. Its opaque surround is shaded across, or `plainSurround` (one dark grey, as the game's
+// scope has it).
+std::shared_ptr<Texture2D> sight(bool plainSurround = false) {
     auto t = std::make_shared<Texture2D>(256, 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const float r = std::hypot(static_cast<float>(x) - 127.5f, static_cast<float>(y) - 127.5f);
-            const float a = std::clamp((r - 90.0f) / 8.0f, 0.0f, 1.0f);
-            t->setPixel(x, y, {20, static_cast<std::uint8_t>(x), 30, static_cast<std::uint8_t>(a * 255.0f)});
+            const auto a = static_cast<std::uint8_t>(std::clamp((r - 90.0f) / 8.0f, 0.0f, 1.0f) * 255.0f);
+            const bool plain = plainSurround && a == 255;
+            t->setPixel(x, y, {plain ? std::uint8_t{5} : std::uint8_t{20}, plain ? std::uint8_t{5} : static_cast<std::uint8_t>(x),
+                               plain ? std::uint8_t{5} : std::uint8_t{30}, a});
         }
     return t;
 }
@@ -94,6 +97,7 @@ protected:
         library.add("ui-test-see-through", picture(16, 200));
         library.add("ui-test-one-clear", picture(16, 255, {3, 9}, 0));
         library.add("ui-test-sight", sight());
+        library.add("ui-test-plain-sight", sight(true));
         textures = std::make_unique<GlTextureCache>();
         drawer = std::make_unique<GlUiDrawer>(*textures, font);
     }
@@ -201,6 +205,29 @@ TEST_F(GlUiDrawerTest, ABigPicturesOpaqueTilesLookAsBlended) {
     for (const float alpha : {1.0f, 0.8f}) {
         const std::vector<DrawList> lists = {{quad({13.5f, -20.0f, 300.0f, 300.0f}, {1.0f, 1.0f, 1.0f, alpha}, "ui-test-sight")}};
         EXPECT_TRUE(draw(lists, false) == draw(lists, true)) << "alpha " << alpha;
+    }
+}
+
+// A sight whose opaque surround is one colour has it drawn as plain quads, which read no texel: the same pixels,
+// white or tinted, at the size of the picture or stretched over a taller screen, next to the black bands beside
+// it (drawn in the same batch).
+TEST_F(GlUiDrawerTest, APlainSurroundDrawnWithoutThePictureLooksTheSame) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        glm::vec4 color;
+    };
+    const Case cases[] = {
+        {"white, stretched", {70.0f, 0.0f, 180.0f, 180.0f}, glm::vec4(1.0f)},
+        {"white, at an odd place", {13.5f, -20.25f, 300.0f, 300.0f}, glm::vec4(1.0f)},
+        {"tinted", {70.0f, 0.0f, 180.0f, 180.0f}, {0.9f, 0.6f, 0.3f, 1.0f}},
+        {"faded", {70.0f, 0.0f, 180.0f, 180.0f}, {1.0f, 1.0f, 1.0f, 0.7f}},
+        {"its own size", {32.0f, -38.0f, 256.0f, 256.0f}, glm::vec4(1.0f)},
+    };
+    for (const Case& c : cases) {
+        const DrawCommand band = quad({0.0f, 0.0f, c.rect.x, static_cast<float>(height)}, {0.0f, 0.0f, 0.0f, 1.0f});
+        const std::vector<DrawList> lists = {{band, quad(c.rect, c.color, "ui-test-plain-sight")}};
+        EXPECT_TRUE(draw(lists, false) == draw(lists, true)) << c.name;
     }
 }
 
