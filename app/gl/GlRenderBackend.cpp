@@ -46,12 +46,10 @@ void GlRenderBackend::beginFrame(const FrameInfo& frame) {
     layerUsed_ = false;
     const int width = std::max(frame.screen.width, 1), height = std::max(frame.screen.height, 1);
     scale_ = frameScale();
-    const auto part = [this](int side) { return std::max(static_cast<int>(std::lround(side * scale_)), 1); };
     // The frame stays at the screen's size: the interface is drawn sharp over the stretched 3D view.
     frame_ = presenter_ ? &window_ : &offScreen_;
     windowTouched_ = false;
-    if (!frame_->resize(width, height) || !layer_.resize(width, height) ||
-        (scaled() && !small_.resize(part(width), part(height)))) {
+    if (!frame_->resize(width, height) || !layer_.resize(width, height) || (scaled() && !sizeSmall())) {
         if (!reportedError_) Log::error("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
                                         " picture to draw into");
         reportedError_ = true;
@@ -69,9 +67,31 @@ float GlRenderBackend::frameScale() {
     if (!quality_.adaptive) return quality_.renderScale;
     if (!presenter_) return 1.0f;
     const auto now = std::chrono::steady_clock::now();
-    if (lastBegin_) adaptive_.frameTook(std::chrono::duration<double>(now - *lastBegin_).count());
+    // A frame drawn smaller for its motion blur tells nothing of what the chosen size costs.
+    if (lastBegin_ && !blurredSmall_) adaptive_.frameTook(std::chrono::duration<double>(now - *lastBegin_).count());
     lastBegin_ = now;
+    blurredSmall_ = false;
     return adaptive_.scale();
+}
+
+bool GlRenderBackend::sizeSmall() {
+    const auto part = [this](int side) { return std::max(static_cast<int>(std::lround(side * scale_)), 1); };
+    return small_.resize(part(frame_->width()), part(frame_->height()));
+}
+
+// Under Auto a view with motion blur (the bullet camera's flight, the frames that cost the most) is drawn at the
+// smallest size from its very first frame: the blur leaves no detail to lose, and waiting for slow frames to say
+// so would cost those first frames. Only before anything is drawn into the frame.
+void GlRenderBackend::shrinkForBlur(const CameraDraw& draw) {
+    if (!quality_.adaptive || !presenter_ || !draw.effects.motionBlur || sceneCleared_ ||
+        scale_ <= GlAdaptiveScale::lowest)
+        return;
+    scale_ = GlAdaptiveScale::lowest;
+    blurredSmall_ = true;
+    if (!sizeSmall() && !reportedError_) {
+        Log::error("cannot make the smaller picture to draw the 3D view into");
+        reportedError_ = true;
+    }
 }
 
 // Screen parts no camera covers stay black. At a resolution scale the small picture is stretched over the whole
@@ -131,6 +151,8 @@ void GlRenderBackend::drawCamera(const CameraDraw& draw) {
     }
     // Behind a full-screen opaque interface a camera is drawn for nothing, unless its motion blur keeps a history.
     if (hiddenFrame_ && !draw.effects.motionBlur) return;
+    shrinkForBlur(draw);
+    if (scaled() && !small_.ready()) return;
     if (!sceneCleared_) clearScene();
     if (!scaled()) {
         leaveWindowFor(draw);

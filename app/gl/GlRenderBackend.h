@@ -98,6 +98,8 @@ private:
     void drawWithEffects(const CameraDraw& draw, const GlTarget& target, const glm::vec4* scissor = nullptr);
 
     float frameScale();
+    bool sizeSmall();
+    void shrinkForBlur(const CameraDraw& draw);
     static glm::vec4 shownBox(const CameraDraw& draw);
     void stretchSmall();
     bool scaled() const { return scale_ < 1.0f; }
@@ -118,6 +120,7 @@ private:
     GlQuality quality_;
     GlAdaptiveScale adaptive_;
     float scale_ = 1.0f; // this frame's share of the width and height for the 3D view
+    bool blurredSmall_ = false; // this frame's view was drawn smaller for its motion blur
     std::optional<std::chrono::steady_clock::time_point> lastBegin_;
     glm::vec4 stretched_{0.0f}; // the part of the frame this frame's cameras showed at the scale
     Presenter presenter_;

@@ -9,6 +9,7 @@
 #include "PrivateDisplay.h"
 #include "app/DesktopSession.h"
 #include "app/gl/GlRenderBackend.h"
+#include "core/PlayerSettings.h"
 #include "core/PrefKeys.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/base/Time.h"
@@ -45,15 +46,15 @@ protected:
         fs::remove_all(data);
     }
 
-    // The scene played for a second; null when this machine has no OpenGL 3.3 window.
-    std::optional<Frame> play(bool shown) {
+    // The scene played for a second at a resolution setting; null when this machine has no OpenGL 3.3 window.
+    std::optional<Frame> play(bool shown, int resolution = 100) {
         CommandLine line;
         line.content = VELLORIN_TEST_FIXTURES "/desktop";
         const fs::path dataDir = data / (shown ? "shown" : "hidden");
         line.dataDir = dataDir.string();
         // At Auto a shown window's resolution follows how fast the machine draws; a hidden one's never does.
         fs::create_directories(dataDir);
-        Prefs(dataDir / "prefs.db").setInt(prefkeys::ResolutionScale, 100);
+        Prefs(dataDir / "prefs.db").setInt(prefkeys::ResolutionScale, resolution);
         GameWindow::Options options;
         options.width = 480;
         options.height = 180;
@@ -64,12 +65,14 @@ protected:
         for (int i = 0; i < 59; ++i) session->world().step(tunedFrameSeconds);
         session->backend().keepNextFrame();
         session->world().step(tunedFrameSeconds);
+        lastScale = session->backend().sceneScale();
         const GlTarget* last = session->backend().lastFrame();
         if (!last) return Frame{};
         return read(*last);
     }
 
     const fs::path data = app_test::scratchDir("window-frame");
+    float lastScale = 1.0f; // the last frame's 3D view's share of the width and height
 };
 
 TEST_P(WindowFrameTest, AFrameDrawnIntoTheWindowIsTheOneDrawnOffScreen) {
@@ -91,6 +94,15 @@ TEST_P(WindowFrameTest, AFrameDrawnIntoTheWindowIsTheOneDrawnOffScreen) {
     std::size_t lit = 0;
     for (std::size_t i = 0; i < offScreen->rgba.size(); i += 4) lit += offScreen->rgba[i + 1] > 40;
     EXPECT_GT(lit, offScreen->rgba.size() / 16) << "the scene was drawn at all";
+}
+
+// Whatever the machine's speed, a view with motion blur is drawn at the smallest size under Auto, from its first frame.
+TEST_P(WindowFrameTest, AtAutoAViewWithMotionBlurIsDrawnAtTheSmallestSize) {
+    if (std::string(GetParam().scene) != "Effects") GTEST_SKIP() << "no motion blur in " << GetParam().scene;
+    if (!play(true, PlayerSettings::autoResolution)) GTEST_SKIP() << "no OpenGL 3.3 window here";
+    EXPECT_FLOAT_EQ(lastScale, GlAdaptiveScale::lowest);
+    ASSERT_TRUE(play(false, PlayerSettings::autoResolution));
+    EXPECT_FLOAT_EQ(lastScale, 1.0f) << "a hidden window's pictures never depend on the machine";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WindowFrameTest,
