@@ -1,13 +1,28 @@
 // The HUD and controller hider: hidden while it lives, shown when its object goes, a remembered object kept
 // when the next enabling finds none, two hiders overlapping (the last to go shows them), and a scene load while
 // it exists.
+#include <utility>
+
 #include "sniper/BulletCamFixture.h"
 #include "sniper/CanvasHideOnAcCam.h"
 
 namespace vellorin::bulletcam_test {
 namespace {
 
-class CanvasHideOnAcCamTest : public BulletCamFixture {};
+class CanvasHideOnAcCamTest : public BulletCamFixture {
+protected:
+    // On the range, a hider enabled a frame before a second one, while the first keeps the HUD off.
+    std::pair<GameObject*, GameObject*> twoHiders() {
+        load("Range");
+        GameObject& earlier = world.createObject("Earlier");
+        earlier.addComponent<CanvasHideOnAcCam>();
+        step();
+        GameObject& later = world.createObject("Later");
+        later.addComponent<CanvasHideOnAcCam>();
+        step();
+        return {&earlier, &later};
+    }
+};
 
 TEST_F(CanvasHideOnAcCamTest, AnEnablingThatFindsNothingKeepsWhatItHidEarlier) {
     load("Range");
@@ -32,15 +47,9 @@ enum class Goes { EarlierFirst, LaterFirst };
 class TwoHiders : public CanvasHideOnAcCamTest, public ::testing::WithParamInterface<Goes> {};
 
 TEST_P(TwoHiders, TheHudAndTheControllerComeBackWhenTheLastGoes) {
-    load("Range");
-    GameObject& earlier = world.createObject("Earlier");
-    earlier.addComponent<CanvasHideOnAcCam>();
-    step();
-    GameObject& later = world.createObject("Later");
-    later.addComponent<CanvasHideOnAcCam>();
-    step();
-    GameObject& goesFirst = GetParam() == Goes::EarlierFirst ? earlier : later;
-    GameObject& goesLast = GetParam() == Goes::EarlierFirst ? later : earlier;
+    const auto [earlier, later] = twoHiders();
+    GameObject& goesFirst = GetParam() == Goes::EarlierFirst ? *earlier : *later;
+    GameObject& goesLast = GetParam() == Goes::EarlierFirst ? *later : *earlier;
     goesFirst.destroy();
     step();
     EXPECT_FALSE(anyObject("Canvas")->activeSelf());
@@ -59,15 +68,9 @@ std::string goesName(const ::testing::TestParamInfo<Goes>& param) {
 INSTANTIATE_TEST_SUITE_P(CanvasHider, TwoHiders, ::testing::Values(Goes::EarlierFirst, Goes::LaterFirst), goesName);
 
 TEST_F(CanvasHideOnAcCamTest, TwoGoingInTheSameFrameShowTheHudAgain) {
-    load("Range");
-    GameObject& earlier = world.createObject("Earlier");
-    earlier.addComponent<CanvasHideOnAcCam>();
-    step();
-    GameObject& later = world.createObject("Later");
-    later.addComponent<CanvasHideOnAcCam>();
-    step();
-    earlier.destroy();
-    later.destroy();
+    const auto [earlier, later] = twoHiders();
+    earlier->destroy();
+    later->destroy();
     step();
     EXPECT_TRUE(anyObject("Canvas")->activeSelf());
     EXPECT_TRUE(anyObject("GameController")->activeSelf());

@@ -18,6 +18,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameTypes.h"
+#include "tests/app/gl/FirstMissionCameras.h"
 #include "tests/app/gl/ForwardCamera.h"
 #include "WorldSteps.h"
 
@@ -92,20 +93,9 @@ TEST(GlLayerArea, AMeshOffScreenCoversNothingAndTheAreaStaysInTheViewport) {
 // of the ground, so it covers nothing and its layer is neither cleared nor laid over the frame. The player's
 // camera, looking at the same meshes with the same clear, covers part of the screen.
 TEST(GlLayerAreaMission, TheHudCameraOverTheFirstMissionCoversNothing) {
-    registerGameTypes(TypeRegistry::global());
-    Prefs prefs = Prefs::inMemory();
-    World world;
-    world.setPrefs(&prefs);
-    SceneManager& scenes = setUpWorld(world, VELLORIN_CONTENT_DIR);
-    scenes.loadNow("Level1");
-    for (int i = 0; i < 10; ++i) world.step(testing::frame);
-    const GameObject* hud = world.find("GUICamera");
-    const GameObject* rig = world.find("PlayerRig");
-    const Transform* body = rig ? rig->transform().find("Player") : nullptr;
-    const Transform* eye = body ? body->find("FPSCamera") : nullptr;
-    const GameObject* player = eye ? &eye->gameObject() : nullptr;
-    ASSERT_TRUE(hud && hud->getComponent<Camera>());
-    ASSERT_TRUE(player && player->getComponent<Camera>());
+    testing::FirstMissionCameras mission;
+    ASSERT_TRUE(mission.hud && mission.player);
+    const World& world = mission.world;
     // The meshes as the frame hands them to a camera: those whose box reaches into its view.
     std::vector<DrawItem> hudItems, playerItems;
     const auto drawOf = [&world](const Camera& camera, std::vector<DrawItem>& items) {
@@ -125,10 +115,10 @@ TEST(GlLayerAreaMission, TheHudCameraOverTheFirstMissionCoversNothing) {
         draw.items = items;
         return draw;
     };
-    const CameraDraw hudDraw = drawOf(*hud->getComponent<Camera>(), hudItems);
+    const CameraDraw hudDraw = drawOf(*mission.hud, hudItems);
     ASSERT_FALSE(hudItems.empty()) << "the ground's box holds the HUD camera";
     EXPECT_TRUE(GlLayerArea::empty(GlLayerArea::drawnBy(hudDraw)));
-    const glm::vec4 seen = GlLayerArea::drawnBy(drawOf(*player->getComponent<Camera>(), playerItems));
+    const glm::vec4 seen = GlLayerArea::drawnBy(drawOf(*mission.player, playerItems));
     EXPECT_FALSE(GlLayerArea::empty(seen));
 }
 

@@ -27,6 +27,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "tests/app/PrivateDisplay.h"
+#include "tests/app/gl/HiddenGlWindow.h"
 #include "tests/app/gl/ForwardCamera.h"
 
 namespace vellorin::round_sight_test {
@@ -56,11 +57,7 @@ protected:
         OnPrivateDisplay::SetUp();
         if (IsSkipped()) return;
         std::string error;
-        GameWindow::Options options;
-        options.hidden = true;
-        options.width = 64;
-        options.height = 64;
-        window_ = GameWindow::open(options, error);
+        window_ = testing::openHiddenGlWindow(error);
         if (!window_) GTEST_SKIP() << error;
         meshes_ = std::make_unique<GlMeshCache>();
         textures_ = std::make_unique<GlTextureCache>();

@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "tests/app/PrivateDisplay.h"
+#include "tests/app/gl/HiddenGlWindow.h"
 #include "tests/app/gl/ForwardCamera.h"
 
 namespace vellorin::shadow_map_test {
@@ -37,11 +38,7 @@ protected:
         OnPrivateDisplay::SetUp();
         if (IsSkipped()) return;
         std::string error;
-        GameWindow::Options options;
-        options.hidden = true;
-        options.width = 64;
-        options.height = 64;
-        window_ = GameWindow::open(options, error);
+        window_ = testing::openHiddenGlWindow(error);
         if (!window_) GTEST_SKIP() << error;
         meshes_ = std::make_unique<GlMeshCache>();
         // A floor under the view and three boxes on it, 10 to 30 m ahead.

@@ -19,6 +19,7 @@
 #include "engine/render/Terrain.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameTypes.h"
+#include "tests/app/gl/FirstMissionCameras.h"
 #include "tests/app/gl/ForwardCamera.h"
 #include "WorldSteps.h"
 
@@ -118,23 +119,10 @@ TEST_F(GlViewCullGround, AWideViewKeepsTheGroundUnchecked) {
 }
 
 TEST(GlViewCullMission, TheHudCameraSeesNoGroundWhereThePlayerCameraDoes) {
-    registerGameTypes(TypeRegistry::global());
-    Prefs prefs = Prefs::inMemory();
-    World world;
-    world.setPrefs(&prefs);
-    SceneManager& scenes = setUpWorld(world, VELLORIN_CONTENT_DIR);
-    scenes.loadNow("Level1");
-    for (int i = 0; i < 10; ++i) world.step(testing::frame);
-    GameObject* ground = world.find("Terrain");
-    GameObject* hud = world.find("GUICamera");
-    GameObject* rig = world.find("PlayerRig");
-    ASSERT_TRUE(rig);
-    const Transform* body = rig->transform().find("Player");
-    const Transform* eye = body ? body->find("FPSCamera") : nullptr;
-    const Camera* player = eye ? eye->gameObject().getComponent<Camera>() : nullptr;
+    testing::FirstMissionCameras mission;
+    GameObject* ground = mission.world.find("Terrain");
     ASSERT_TRUE(ground);
-    ASSERT_TRUE(hud);
-    ASSERT_TRUE(player);
+    ASSERT_TRUE(mission.hud && mission.player);
     const auto* renderer = ground->getComponent<MeshRenderer>();
     ASSERT_TRUE(renderer && ground->getComponent<Terrain>());
     const DrawItem item{renderer, renderer->mesh(), &renderer->material, ground->transform().localToWorld(), 0.0f};
@@ -145,9 +133,8 @@ TEST(GlViewCullMission, TheHudCameraSeesNoGroundWhereThePlayerCameraDoes) {
         draw.projection = camera.projectionMatrix();
         return draw;
     };
-    ASSERT_TRUE(hud->getComponent<Camera>());
-    EXPECT_TRUE(GlViewCull(viewOf(*hud->getComponent<Camera>()), whole).outside(item));
-    EXPECT_FALSE(GlViewCull(viewOf(*player), whole).outside(item));
+    EXPECT_TRUE(GlViewCull(viewOf(*mission.hud), whole).outside(item));
+    EXPECT_FALSE(GlViewCull(viewOf(*mission.player), whole).outside(item));
 }
 
 } // namespace
