@@ -3,22 +3,20 @@
 // by the software GL driver into a hidden window's context under a private X server.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Sanitizers.h"
 #include "app/DesktopSession.h"
 #include "app/GameWindow.h"
-#include "app/VirtualDisplay.h"
 #include "app/gl/GlTarget.h"
 #include "app/gl/GlTextureCache.h"
 #include "app/gl/GlUiDrawer.h"
 #include "app/text/TrueTypeFont.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureLibrary.h"
+#include "tests/app/PrivateDisplay.h"
 
 namespace vellorin {
 namespace {
@@ -69,21 +67,12 @@ std::shared_ptr<Texture2D> sight(bool plainSurround = false) {
     return t;
 }
 
-class GlUiDrawerTest : public ::testing::Test {
+class GlUiDrawerTest : public app_test::OnPrivateDisplay<> {
 protected:
     void SetUp() override {
-#if defined(VELLORIN_ASAN)
-        GTEST_SKIP() << "the GL driver in this process confuses the leak check";
-#endif
+        OnPrivateDisplay::SetUp();
+        if (IsSkipped()) return;
         std::string error;
-        for (const char* name : {"DISPLAY", "LIBGL_ALWAYS_SOFTWARE"})
-            if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
-        if (!std::getenv("DISPLAY")) {
-            display = VirtualDisplay::start(error);
-            if (!display) GTEST_SKIP() << error;
-            setenv("DISPLAY", display->name().c_str(), 1);
-        }
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         GameWindow::Options options;
         options.hidden = true;
         options.width = width;
@@ -105,8 +94,7 @@ protected:
         drawer.reset();
         textures.reset();
         window.reset();
-        for (const char* name : {"DISPLAY", "LIBGL_ALWAYS_SOFTWARE"}) unsetenv(name);
-        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+        OnPrivateDisplay::TearDown();
     }
 
     // The picture `lists` make over a backdrop of stripes, with the drawer's shortcuts on or off.
@@ -136,8 +124,6 @@ protected:
         return pixels;
     }
 
-    std::unique_ptr<VirtualDisplay> display;
-    std::vector<std::pair<std::string, std::string>> saved;
     std::unique_ptr<GameWindow> window;
     std::shared_ptr<const TrueTypeFont> font;
     std::unique_ptr<GlTextureCache> textures;
